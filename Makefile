@@ -1,0 +1,41 @@
+# Thin wrapper over CMake for the README's commands.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+BUILD := build
+ASAN_BUILD := build-asan
+BENCH_BUILD := build-bench
+
+.PHONY: all bootstrap build run test install bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Starts tessel in a fresh scratch directory holding the sample card file
+# and the help file; never touches the user's own card files.
+run: build
+	@scripts/run-sample $(BUILD)
+
+test: build
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@echo "== tests =="
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal -E '^terminal/'
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+bench: bootstrap
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@scripts/run-bench $(BENCH_BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
