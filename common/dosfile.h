@@ -1,0 +1,123 @@
+// Files as the programs see them: names matched without regard to letter
+// case, wildcard listings, and the safe replace that never leaves a file
+// half written (temp file in the same directory, flushed, renamed over the
+// target in one step).
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel::dosfile {
+
+// The outcome of a file operation: ok, or what failed and why.
+struct FileStatus {
+  int errorNumber = 0;  // errno of the failing step; 0 when ok
+  std::string detail;   // e.g. "tempfile.$$$: write: No space left on device"
+  std::string summary;  // at most 19 characters, for the message slot
+
+  bool ok() const { return detail.empty(); }
+  explicit operator bool() const { return ok(); }
+
+  static FileStatus Ok() { return {}; }
+  // `action` is a short word for the summary ("Save", "Backup" …), `name`
+  // and `step` say where it failed, `error` is the errno.
+  static FileStatus Failed(std::string_view action, std::string_view name, std::string_view step, int error);
+  // Keeps the first failure; an ok status changes nothing.
+  void Merge(const FileStatus& other);
+};
+
+// A short reason for an errno ("Disk full", "Read-only" …), at most 13
+// characters.
+std::string ShortReason(int error);
+
+// The system calls the file layer makes. The real ones by default; a test
+// overrides some of them to fail at a chosen step. Each returns what the
+// system call returns and sets errno on failure.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  virtual int Open(const std::string& path, int flags, mode_t mode);
+  virtual ssize_t Read(int fd, void* data, std::size_t size);
+  virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Fsync(int fd);
+  virtual int Fchmod(int fd, mode_t mode);
+  virtual int Close(int fd);
+  virtual int Rename(const std::string& from, const std::string& to);
+  // Rename that fails with EEXIST instead of replacing an existing file.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to);
+  virtual int Unlink(const std::string& path);
+  virtual int Access(const std::string& path, int mode);
+};
+
+// The real system calls (stateless).
+FileOps& RealFileOps();
+
+// The name of the entry in `dir` that matches `name` without regard to
+// ASCII letter case, as it is spelled on disk; an exact match is preferred.
+// Empty when there is none. `dir` empty means the current directory.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+// The name to use for `name` in the current directory: the spelling on
+// disk when such a file exists, else `name` itself (to create it).
+std::string DiskName(const std::string& name);
+bool FileExistsNoCase(const std::string& name);
+
+// Regular files of the current directory whose names match the DOS
+// wildcard `pattern` ("*" any run, "?" one character) without regard to
+// case, as spelled on disk, in directory order.
+std::vector<std::string> ListMatching(const std::string& pattern);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Case-insensitive comparison of two names (ASCII letters folded).
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
+// The current directory as an absolute path.
+std::string CurrentDirectory();
+
+// Writes a file through a temp file next to it: Begin creates the temp,
+// Write appends to it, Commit flushes it (fsync) and renames it over the
+// target in one step. Until Commit succeeds the target is untouched; any
+// failure, or destruction without Commit, removes the temp file.
+class SafeWriter {
+ public:
+  // `action` names the operation in failure summaries ("Save", "Backup").
+  SafeWriter(FileOps& ops, std::string action);
+  ~SafeWriter();
+  SafeWriter(const SafeWriter&) = delete;
+  SafeWriter& operator=(const SafeWriter&) = delete;
+
+  // `tempName` empty means `target` + ".$$$". A target that exists but
+  // may not be written is refused (it stays as it is).
+  FileStatus Begin(const std::string& target, const std::string& tempName = "");
+  FileStatus Write(const void* data, std::size_t size);
+  FileStatus Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  FileStatus Commit();
+  void Abort();
+
+ private:
+  FileStatus Fail(std::string_view name, std::string_view step, int error);
+
+  FileOps& ops_;
+  std::string action_;
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool keepMode_ = false;
+  mode_t mode_ = 0;
+};
+
+// Replaces (or creates) `target` with exactly `bytes`, crash-safely.
+FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action,
+                       FileOps& ops = RealFileOps(), const std::string& tempName = "");
+
+// Reads a whole file into `bytes`.
+FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::string_view action,
+                         FileOps& ops = RealFileOps());
+
+// Deletes a file if it exists (name matched without regard to case); a
+// missing file is not a failure.
+FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops = RealFileOps());
+
+}  // namespace tessel::dosfile

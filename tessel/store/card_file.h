@@ -1,0 +1,69 @@
+// Moving the card file between disk and the record table: loading,
+// crash-safe saving, the byte backups of the card and note files, and
+// saving under a new name. These are the file steps only; they report
+// what happened and draw nothing.
+#pragma once
+#include <string>
+
+#include "common/dosfile.h"
+#include "tessel/store/record_table.h"
+
+namespace tessel::store {
+
+using dosfile::FileOps;
+using dosfile::FileStatus;
+using dosfile::RealFileOps;
+
+// The temp file every card file save goes through.
+inline constexpr const char* kSaveTempName = "tempfile.$$$";
+
+enum class LoadOutcome {
+  Loaded,   // the table holds the file (possibly no records)
+  TooMany,  // more than maxRecords + 1 records: the program must stop
+  Failed,   // the file could not be opened or read; the table is empty
+};
+
+struct LoadResult {
+  LoadOutcome outcome = LoadOutcome::Loaded;
+  // Why loading failed, or (when Loaded) a backup that could not be made.
+  FileStatus status;
+  // Records the file holds (also for TooMany).
+  std::size_t fileRecords = 0;
+};
+
+// Reads cardFileName into the table: an empty name takes the default from
+// tessel.dfl, any other is normalised to MakeBaseName + ".TSL". The file
+// is matched without regard to case and created empty when missing. A
+// file with records is backed up (card and note backup) and clears
+// mustSave. currentRecord becomes 1. The table must have been reserved.
+LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps());
+
+// Writes records 1 … recordCount to the card file through tempfile.$$$
+// (written, flushed, renamed over the card file in one step) and clears
+// mustSave. On failure the old card file, the table and mustSave stay as
+// they were. Backups are not touched.
+FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps());
+
+// Byte copies: the card file to its "$$L" backup; the note file (if it
+// exists) to its "$$N" backup.
+FileStatus BackupCardFile(const RecordTable& table, FileOps& ops = RealFileOps());
+FileStatus BackupNoteFile(const RecordTable& table, FileOps& ops = RealFileOps());
+// Deletes both backups where they exist; reports the first failure.
+FileStatus DeleteBackups(const RecordTable& table, FileOps& ops = RealFileOps());
+
+// Copies `source` to `target` in pieces of at most 4096 bytes; the target
+// ends with exactly the source's bytes, or (on failure) stays as it was.
+// A missing source does nothing.
+FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps());
+
+// The file steps before the records are saved under `newName` (base name
+// + ".TSL"): puts the old card file back from its backup (mustSave set),
+// moves the old note file to the new name and puts the old notes back from
+// their backup. Nothing happens when newName is the current name. Refused
+// before any step when the notes would land on an existing note file of
+// the new name. The caller then sets cardFileName = newName, saves and
+// deletes the backups.
+FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::string& newName,
+                            FileOps& ops = RealFileOps());
+
+}  // namespace tessel::store
