@@ -1,0 +1,20 @@
+#include "tesview/view_name.h"
+
+namespace tessel::tesview {
+
+std::string ViewFileName(std::string_view commandLine) {
+  std::string name;
+  for (char c : commandLine.substr(0, 8)) {
+    if (static_cast<unsigned char>(c) <= 47) break;
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    name += c;
+  }
+  return name + ".tsl";
+}
+
+bool IsBareExtension(std::string_view fileName) {
+  std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? fileName.empty() : dot == 0;
+}
+
+}  // namespace tessel::tesview
