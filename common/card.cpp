@@ -1,0 +1,86 @@
+#include "common/card.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessel {
+
+void CardRecord::SetLine(int n, std::string_view value) {
+  std::size_t width = LineWidth(n);
+  std::size_t kept = std::min(width, value.size());
+  char* line = LineData(n);
+  std::memcpy(line, value.data(), kept);
+  std::memset(line + kept, ' ', width - kept);
+}
+
+void MakeBlank(CardRecord& record) {
+  std::memset(record.text, ' ', sizeof record.text);
+  record.SetLine(3, kBlankRecordText);
+  record.noteNumber = kNoNoteNumber;
+}
+
+CardRecord BlankRecord() {
+  CardRecord record;
+  MakeBlank(record);
+  return record;
+}
+
+CardRecord RecordFromBytes(std::string_view bytes) {
+  CardRecord record;
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), kRecordSize));
+  if (bytes.size() < kRecordSize)
+    std::memset(reinterpret_cast<char*>(&record) + bytes.size(), ' ', kRecordSize - bytes.size());
+  return record;
+}
+
+std::string MakeBaseName(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  std::string base;
+  for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
+    char c = text[i];
+    if (c == '.') break;
+    bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (kept) base += c;
+  }
+  return base.empty() ? "ADDRESS" : base;
+}
+
+std::string CardFileNameFor(std::string_view baseName) { return std::string(baseName) + ".TSL"; }
+
+std::string BaseNameOf(std::string_view cardFileName) {
+  auto dot = cardFileName.rfind('.');
+  return std::string(cardFileName.substr(0, dot));
+}
+
+std::string CompanionName(std::string_view cardFileName, std::string_view extension) {
+  std::size_t keep = cardFileName.size() >= 3 ? cardFileName.size() - 3 : 0;
+  return std::string(cardFileName.substr(0, keep)) + std::string(extension);
+}
+
+std::vector<CardRecord> ParseCardFile(std::string_view bytes) {
+  std::vector<CardRecord> records(CardRecordCount(bytes.size()));
+  if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * kRecordSize);
+  return records;
+}
+
+std::string CardFileBytes(std::span<const CardRecord> records) {
+  std::string bytes(records.size() * kRecordSize, '\0');
+  if (!records.empty()) std::memcpy(bytes.data(), records.data(), bytes.size());
+  return bytes;
+}
+
+dosfile::FileStatus ReadWholeCardFile(const std::string& name, std::vector<CardRecord>& records,
+                                      dosfile::FileOps& ops) {
+  std::string bytes;
+  dosfile::FileStatus status = dosfile::ReadWholeFile(name, bytes, "Read", ops);
+  if (status) records = ParseCardFile(bytes);
+  return status;
+}
+
+dosfile::FileStatus WriteWholeCardFile(const std::string& name, std::span<const CardRecord> records,
+                                       dosfile::FileOps& ops) {
+  return dosfile::ReplaceFile(dosfile::DiskName(name), CardFileBytes(records), "Save", ops);
+}
+
+}  // namespace tessel

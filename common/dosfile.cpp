@@ -1,0 +1,287 @@
+#include "common/dosfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tessel::dosfile {
+
+namespace {
+
+constexpr std::size_t kSummaryWidth = 19;
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool IsRegularFile(const std::string& dir, const std::string& name) {
+  std::string path = dir.empty() ? name : dir + "/" + name;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every entry of a directory except "." and "..", in directory order.
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* entry = ::readdir(d)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(d);
+  return names;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileStatus FileStatus::Failed(std::string_view action, std::string_view name, std::string_view step,
+                              int error) {
+  FileStatus status;
+  status.errorNumber = error;
+  status.detail = std::string(name) + ": " + std::string(step) + ": " + std::strerror(error);
+  status.summary = std::string(action) + ": " + ShortReason(error);
+  if (status.summary.size() > kSummaryWidth) status.summary.resize(kSummaryWidth);
+  return status;
+}
+
+void FileStatus::Merge(const FileStatus& other) {
+  if (ok() && !other.ok()) *this = other;
+}
+
+std::string ShortReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "Disk full";
+    case EROFS: return "Read-only disk";
+    case EACCES:
+    case EPERM: return "No access";
+    case ENOENT: return "Not found";
+    case EEXIST: return "Name in use";
+    case EIO: return "I/O error";
+    case EISDIR: return "Is directory";
+    case ENAMETOOLONG: return "Name too long";
+    case EMFILE:
+    case ENFILE: return "Too many open";
+    case ENOMEM: return "No memory";
+    default: return "Error " + std::to_string(error);
+  }
+}
+
+int FileOps::Open(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+ssize_t FileOps::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int FileOps::Fsync(int fd) { return ::fsync(fd); }
+int FileOps::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int FileOps::Close(int fd) { return ::close(fd); }
+int FileOps::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+  int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result == 0 || (errno != EINVAL && errno != ENOSYS)) return result;
+  // File systems without RENAME_NOREPLACE: a hard link also refuses an
+  // existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  return ::unlink(from.c_str());
+}
+int FileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int FileOps::Access(const std::string& path, int mode) { return ::access(path.c_str(), mode); }
+
+FileOps& RealFileOps() {
+  static FileOps real;  // stateless
+  return real;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+std::string FindFileNoCase(const std::string& dir, const std::string& name) {
+  if (name.empty()) return {};
+  std::string exact = dir.empty() ? name : dir + "/" + name;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return name;
+  std::string found;
+  for (const std::string& entry : DirectoryEntries(dir)) {
+    // Of several spellings, take the first in byte order so the choice
+    // does not depend on the directory's order.
+    if (SameNameNoCase(entry, name) && (found.empty() || entry < found)) found = entry;
+  }
+  return found;
+}
+
+std::string DiskName(const std::string& name) {
+  std::string found = FindFileNoCase("", name);
+  return found.empty() ? name : found;
+}
+
+bool FileExistsNoCase(const std::string& name) { return !FindFileNoCase("", name).empty(); }
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> ListMatching(const std::string& pattern) {
+  std::vector<std::string> names;
+  for (std::string& entry : DirectoryEntries(""))
+    if (WildcardMatch(pattern, entry) && IsRegularFile("", entry)) names.push_back(std::move(entry));
+  return names;
+}
+
+std::string CurrentDirectory() {
+  std::string path(4096, '\0');
+  if (!::getcwd(path.data(), path.size())) return ".";
+  path.resize(std::strlen(path.c_str()));
+  return path;
+}
+
+SafeWriter::SafeWriter(FileOps& ops, std::string action) : ops_(ops), action_(std::move(action)) {}
+
+SafeWriter::~SafeWriter() { Abort(); }
+
+FileStatus SafeWriter::Fail(std::string_view name, std::string_view step, int error) {
+  Abort();
+  return FileStatus::Failed(action_, name, step, error);
+}
+
+FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempName) {
+  Abort();
+  target_ = target;
+  temp_ = tempName.empty() ? target + ".$$$" : tempName;
+  struct stat st;
+  keepMode_ = ::stat(target_.c_str(), &st) == 0;
+  if (keepMode_) {
+    mode_ = st.st_mode & 07777;
+    if (ops_.Access(target_, W_OK) != 0) return Fail(target_, "open", errno);
+  }
+  // A leftover temp file (or anything planted under its name) is removed,
+  // never written through.
+  if (ops_.Unlink(temp_) != 0 && errno != ENOENT) return Fail(temp_, "remove", errno);
+  fd_ = ops_.Open(temp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (fd_ < 0) {
+    int error = errno;
+    temp_.clear();  // not ours to remove
+    return Fail(tempName.empty() ? target + ".$$$" : tempName, "create", error);
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus SafeWriter::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return FileStatus::Failed(action_, target_, "write", EBADF);
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t written = ops_.Write(fd_, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Fail(temp_, "write", errno);
+    if (written == 0) return Fail(temp_, "write", ENOSPC);
+    bytes += written;
+    size -= std::size_t(written);
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus SafeWriter::Commit() {
+  if (fd_ < 0) return FileStatus::Failed(action_, target_, "write", EBADF);
+  if (keepMode_ && ops_.Fchmod(fd_, mode_) != 0) return Fail(temp_, "chmod", errno);
+  if (ops_.Fsync(fd_) != 0) return Fail(temp_, "fsync", errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (ops_.Close(fd) != 0) {
+    int error = errno;
+    return Fail(temp_, "close", error);
+  }
+  if (ops_.Rename(temp_, target_) != 0) return Fail(target_, "rename", errno);
+  temp_.clear();
+  // Make the rename itself durable; the new file is in place either way,
+  // so a directory that cannot be flushed is not reported.
+  int dir = ops_.Open(DirectoryOf(target_), O_RDONLY | O_DIRECTORY, 0);
+  if (dir >= 0) {
+    ops_.Fsync(dir);
+    ops_.Close(dir);
+  }
+  return FileStatus::Ok();
+}
+
+void SafeWriter::Abort() {
+  if (fd_ >= 0) {
+    ops_.Close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ops_.Unlink(temp_);
+    temp_.clear();
+  }
+}
+
+FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action, FileOps& ops,
+                       const std::string& tempName) {
+  SafeWriter writer(ops, std::string(action));
+  FileStatus status = writer.Begin(target, tempName);
+  if (status) status = writer.Write(bytes);
+  if (status) status = writer.Commit();
+  return status;
+}
+
+FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::string_view action, FileOps& ops) {
+  std::string path = DiskName(name);
+  int fd = ops.Open(path, O_RDONLY, 0);
+  if (fd < 0) return FileStatus::Failed(action, path, "open", errno);
+  bytes.clear();
+  char piece[65536];
+  for (;;) {
+    ssize_t got = ops.Read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      ops.Close(fd);
+      return FileStatus::Failed(action, path, "read", error);
+    }
+    if (got == 0) break;
+    bytes.append(piece, std::size_t(got));
+  }
+  ops.Close(fd);
+  return FileStatus::Ok();
+}
+
+FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops) {
+  std::string path = FindFileNoCase("", name);
+  if (path.empty()) return FileStatus::Ok();
+  if (ops.Unlink(path) != 0 && errno != ENOENT) return FileStatus::Failed(action, path, "delete", errno);
+  return FileStatus::Ok();
+}
+
+}  // namespace tessel::dosfile

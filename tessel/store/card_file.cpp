@@ -1,0 +1,109 @@
+#include "tessel/store/card_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tessel/store/default_setting.h"
+
+namespace tessel::store {
+
+namespace {
+
+// An empty name takes the default file; any other is cut to a base name.
+void NormaliseCardFileName(RecordTable& table, StoreState& state, FileOps& ops) {
+  if (table.cardFileName.empty()) {
+    DefaultSetting setting = ReadDefaultSetting(false, ops);
+    state.defaultBaseName = setting.baseName;
+    table.cardFileName = CardFileNameFor(setting.baseName);
+    return;
+  }
+  std::string text = table.cardFileName;
+  table.cardFileName = CardFileNameFor(MakeBaseName(text));
+}
+
+// Reads `count` records from fd into records[1…]; returns the records
+// actually read (fewer if the file shrank meanwhile) or -1 with errno.
+long ReadRecords(FileOps& ops, int fd, RecordTable& table, std::size_t count) {
+  char* into = reinterpret_cast<char*>(&table.records[1]);
+  std::size_t wanted = count * kRecordSize;
+  std::size_t got = 0;
+  while (got < wanted) {
+    ssize_t n = ops.Read(fd, into + got, wanted - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  return long(got / kRecordSize);
+}
+
+LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed, std::string_view step,
+                       int error) {
+  if (existed) state.unreadableFile = path;
+  LoadResult result;
+  result.outcome = LoadOutcome::Failed;
+  result.status = FileStatus::Failed("Load", path, step, error);
+  return result;
+}
+
+}  // namespace
+
+LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
+  NormaliseCardFileName(table, state, ops);
+  table.recordCount = 0;
+  table.currentRecord = 1;
+  std::string path = dosfile::DiskName(table.cardFileName);
+  bool existed = dosfile::FileExistsNoCase(path);
+  if (state.unreadableFile == path) state.unreadableFile.clear();
+
+  int fd = ops.Open(path, O_RDONLY | O_CREAT, 0666);
+  if (fd < 0) return LoadFailure(state, path, existed, existed ? "open" : "create", errno);
+  struct stat st;
+  int statError = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EISDIR);
+  if (statError != 0) {
+    int error = statError;
+    ops.Close(fd);
+    return LoadFailure(state, path, true, "open", error);
+  }
+
+  LoadResult result;
+  result.fileRecords = CardRecordCount(std::uintmax_t(st.st_size));
+  if (result.fileRecords > std::size_t(table.maxRecords) + 1 ||
+      result.fileRecords > std::size_t(table.Capacity())) {
+    ops.Close(fd);
+    result.outcome = LoadOutcome::TooMany;
+    return result;
+  }
+  long read = result.fileRecords ? ReadRecords(ops, fd, table, result.fileRecords) : 0;
+  int error = errno;
+  ops.Close(fd);
+  if (read < 0) return LoadFailure(state, path, true, "read", error);
+
+  table.recordCount = int(read);
+  if (table.recordCount > 0) {
+    result.status.Merge(BackupCardFile(table, ops));
+    result.status.Merge(BackupNoteFile(table, ops));
+    state.mustSave = false;
+  }
+  return result;
+}
+
+FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
+  if (table.cardFileName.empty()) return FileStatus::Failed("Save", "(no name)", "open", EINVAL);
+  std::string target = dosfile::DiskName(table.cardFileName);
+  if (!state.unreadableFile.empty() && target == state.unreadableFile && dosfile::FileExistsNoCase(target))
+    return FileStatus::Failed("Save", target, "not loaded, kept", EACCES);
+
+  dosfile::SafeWriter writer(ops, "Save");
+  FileStatus status = writer.Begin(target, kSaveTempName);
+  if (status && table.recordCount > 0)
+    status = writer.Write(&table.records[1], std::size_t(table.recordCount) * kRecordSize);
+  if (status) status = writer.Commit();
+  if (status) state.mustSave = false;
+  return status;
+}
+
+}  // namespace tessel::store
