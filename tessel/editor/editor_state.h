@@ -1,0 +1,44 @@
+// The editors' shared state: the copy buffers, the line editor's mode and
+// cursor, and the flags the record view and the note window read. It lives
+// for the whole run; buffers keep their contents across records and files.
+#pragma once
+#include <array>
+#include <string>
+
+#include "common/card.h"
+
+namespace tessel::editor {
+
+struct EditorState {
+  // Lines 1-5 copied by Alt+B (Alt+O pastes them back).
+  std::array<std::string, 5> recordClipboard{
+      std::string(kFieldWidth, ' '), std::string(kFieldWidth, ' '), std::string(kFieldWidth, ' '),
+      std::string(kFieldWidth, ' '), std::string(kFieldWidth, ' ')};
+  // The line copied by Alt+L (Alt+C pastes it).
+  std::string markedLine;
+  // The result text of the last Alt+= (" ?" after an error).
+  std::string valueText;
+  // The character store of F12; a blank means "pick up the next one".
+  char charStore = ' ';
+  bool insertMode = false;
+  // 1-based column in the field; 0 means: take it from the screen cursor.
+  int cursorColumn = 0;
+  // The key that ended the last line-editor call, and its text.
+  int lastKey = 0;
+  std::string keyText;
+  int exitCode = 0;
+  // The memo window is shown beside the card.
+  bool memoVisible = false;
+  // The key-help window is open.
+  bool helpWindowOpen = false;
+  // The note window runs, so the line editor works for the note editor.
+  bool noteMode = false;
+  // The record line being edited (1-5).
+  int currentLine = 1;
+  // Set once Alt+B or Alt+L filled a buffer; the about box then redraws
+  // the buffer indicators over itself. Never cleared.
+  bool recordBuffered = false;
+  bool lineMarked = false;
+};
+
+}  // namespace tessel::editor

@@ -1,0 +1,46 @@
+// The manager's program-wide state: one struct per subsystem, gathered
+// with the console. Every procedure takes the Program (or the one piece it
+// needs) by reference; a test builds a fresh one on a headless console.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/console/console.h"
+#include "tessel/editor/editor_state.h"
+#include "tessel/editor/view_state.h"
+#include "tessel/shell/shell_state.h"
+#include "tessel/store/record_table.h"
+
+namespace tessel {
+
+struct Program {
+  explicit Program(console::Console& console) : console(console) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  console::Screen& screen() { return console.screen(); }
+
+  console::Console& console;
+
+  // Card-file store: the record table and mustSave, defaultBaseName,
+  // startDirectory.
+  store::RecordTable table;
+  store::StoreState store;
+  // Record view: caption and arrow toggles, popupAttribute, cursorBottomLine.
+  editor::ViewState view;
+  // Editors: the copy buffers, the line editor's mode and cursor, memoVisible.
+  editor::EditorState editor;
+  // Program shell: command line, main menu placement, carousel.
+  shell::ShellState shell;
+  // Further subsystems add their state structs here.
+};
+
+// Ends the program from deep inside (the "Can't load" stop, the quit menu,
+// F10): caught by the shell's run loop, which returns `status`. `farewell`
+// holds lines the program leaves on the terminal after it is restored.
+struct ProgramEnd {
+  int status = 0;
+  std::vector<std::string> farewell;
+};
+
+}  // namespace tessel
