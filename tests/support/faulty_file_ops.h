@@ -1,0 +1,116 @@
+// A file layer for tests that behaves like the real one until told to fail
+// a chosen call of a chosen step (with an errno), or to stop dead at one as
+// if the machine had lost power there.
+#pragma once
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.h"
+
+namespace tessel::testing {
+
+enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access };
+
+inline const char* StepName(FileStep step) {
+  switch (step) {
+    case FileStep::Open: return "open";
+    case FileStep::Read: return "read";
+    case FileStep::Write: return "write";
+    case FileStep::Fsync: return "fsync";
+    case FileStep::Fchmod: return "fchmod";
+    case FileStep::Close: return "close";
+    case FileStep::Rename: return "rename";
+    case FileStep::RenameNoReplace: return "rename-noreplace";
+    case FileStep::Unlink: return "unlink";
+    case FileStep::Access: return "access";
+  }
+  return "?";
+}
+
+// Thrown at the call where a simulated crash happens: nothing after it runs.
+struct PowerLoss : std::runtime_error {
+  PowerLoss() : std::runtime_error("power lost") {}
+};
+
+class FaultyFileOps : public dosfile::FileOps {
+ public:
+  // The nth call (1-based) of `step` fails with `error`.
+  void FailAt(FileStep step, int nth, int error) { faults_[step] = {nth, error}; }
+  // At the nth call of all calls (1-based), `onCrash` runs (to look at the
+  // disk as a crash there would leave it) and PowerLoss is thrown.
+  void CrashAtCall(int nth, std::function<void()> onCrash) {
+    crashAt_ = nth;
+    onCrash_ = std::move(onCrash);
+  }
+  // Every write hands on at most this many bytes (0: no limit).
+  void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
+  // The steps called so far, in order.
+  const std::vector<FileStep>& calls() const { return calls_; }
+
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    return Step(FileStep::Open) ? FileOps::Open(path, flags, mode) : -1;
+  }
+  ssize_t Read(int fd, void* data, std::size_t size) override {
+    return Step(FileStep::Read) ? FileOps::Read(fd, data, size) : -1;
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    if (!Step(FileStep::Write)) return -1;
+    if (writeLimit_ && size > writeLimit_) size = writeLimit_;
+    return FileOps::Write(fd, data, size);
+  }
+  int Fsync(int fd) override { return Step(FileStep::Fsync) ? FileOps::Fsync(fd) : -1; }
+  int Fchmod(int fd, mode_t mode) override { return Step(FileStep::Fchmod) ? FileOps::Fchmod(fd, mode) : -1; }
+  int Close(int fd) override {
+    // The descriptor is released even when the close is reported failed,
+    // as the system does.
+    bool ok = Step(FileStep::Close);
+    int result = FileOps::Close(fd);
+    if (!ok) return -1;
+    return result;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Step(FileStep::Rename) ? FileOps::Rename(from, to) : -1;
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return Step(FileStep::RenameNoReplace) ? FileOps::RenameNoReplace(from, to) : -1;
+  }
+  int Unlink(const std::string& path) override { return Step(FileStep::Unlink) ? FileOps::Unlink(path) : -1; }
+  int Access(const std::string& path, int mode) override {
+    return Step(FileStep::Access) ? FileOps::Access(path, mode) : -1;
+  }
+
+ private:
+  struct Fault {
+    int nth;
+    int error;
+  };
+
+  // Counts the call; false (errno set) when this call is to fail.
+  bool Step(FileStep step) {
+    calls_.push_back(step);
+    if (crashAt_ > 0 && int(calls_.size()) == crashAt_) {
+      if (onCrash_) onCrash_();
+      throw PowerLoss();
+    }
+    int count = ++counts_[step];
+    auto fault = faults_.find(step);
+    if (fault != faults_.end() && fault->second.nth == count) {
+      errno = fault->second.error;
+      return false;
+    }
+    return true;
+  }
+
+  std::map<FileStep, Fault> faults_;
+  std::map<FileStep, int> counts_;
+  std::vector<FileStep> calls_;
+  int crashAt_ = 0;
+  std::function<void()> onCrash_;
+  std::size_t writeLimit_ = 0;
+};
+
+}  // namespace tessel::testing

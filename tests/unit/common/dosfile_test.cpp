@@ -1,0 +1,209 @@
+#include "common/dosfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/faulty_file_ops.h"
+#include "support/test_support.h"
+
+namespace tessel::dosfile {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FaultyFileOps;
+using testing::FileStep;
+using testing::ReadFileBytes;
+using testing::ScratchDir;
+using testing::WriteFileBytes;
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool NoTempFilesLeft() {
+  for (auto& entry : fs::directory_iterator("."))
+    if (entry.path().filename().string().ends_with("$$$")) return false;
+  return true;
+}
+
+TEST(NamesWithoutCase, FindFileNoCaseGivesTheSpellingOnDisk) {
+  ScratchDir dir;
+  WriteFileBytes("address.tsl", "a");
+  WriteFileBytes("Phone.Tsn", "p");
+  struct Row {
+    std::string asked;
+    std::string found;
+  };
+  const Row rows[] = {{"ADDRESS.TSL", "address.tsl"}, {"address.tsl", "address.tsl"},
+                      {"PHONE.TSN", "Phone.Tsn"},     {"phone.tsn", "Phone.Tsn"},
+                      {"ADDRESS.TSN", ""},            {"", ""}};
+  for (const Row& row : rows) EXPECT_EQ(FindFileNoCase("", row.asked), row.found) << row.asked;
+  EXPECT_EQ(FindFileNoCase(dir.path().string(), "ADDRESS.TSL"), "address.tsl");
+  EXPECT_EQ(DiskName("ADDRESS.TSL"), "address.tsl");
+  EXPECT_EQ(DiskName("NEW.TSL"), "NEW.TSL");
+  EXPECT_TRUE(FileExistsNoCase("Address.Tsl"));
+  EXPECT_FALSE(FileExistsNoCase("NEW.TSL"));
+}
+
+TEST(NamesWithoutCase, ExactSpellingWinsOverOtherCase) {
+  ScratchDir dir;
+  WriteFileBytes("address.tsl", "a");
+  WriteFileBytes("ADDRESS.TSL", "A");
+  EXPECT_EQ(FindFileNoCase("", "ADDRESS.TSL"), "ADDRESS.TSL");
+  EXPECT_EQ(FindFileNoCase("", "address.tsl"), "address.tsl");
+  EXPECT_EQ(FindFileNoCase("", "Address.tsl"), "ADDRESS.TSL");  // first in byte order
+}
+
+TEST(NamesWithoutCase, WildcardTable) {
+  struct Row {
+    std::string pattern, name;
+    bool match;
+  };
+  const Row rows[] = {
+      {"*.TSL", "ADDRESS.TSL", true}, {"*.TSL", "address.tsl", true}, {"*.TSL", "ADDRESS.TSN", false},
+      {"*.TSL", "ADDRESS.TSL.BAK", false}, {"*.TSL", ".TSL", true},   {"*.FNT", "helv.fnt", true},
+      {"?.TSL", "A.TSL", true},       {"?.TSL", "AB.TSL", false},     {"*", "anything", true},
+      {"A*B*C", "AxxBxxC", true},     {"A*B*C", "AxxBxx", false},     {"*.T?L", "x.tsl", true},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WildcardMatch(row.pattern, row.name), row.match) << row.pattern << " " << row.name;
+}
+
+TEST(NamesWithoutCase, ListMatchingListsFilesOnlyAsSpelledOnDisk) {
+  ScratchDir dir;
+  WriteFileBytes("address.tsl", "");
+  WriteFileBytes("PHONE.TSL", "");
+  WriteFileBytes("PHONE.TSN", "");
+  fs::create_directory("DIR.TSL");
+  EXPECT_EQ(Sorted(ListMatching("*.TSL")), (std::vector<std::string>{"PHONE.TSL", "address.tsl"}));
+  EXPECT_EQ(ListMatching("*.FNT"), std::vector<std::string>{});
+}
+
+TEST(FileStatusText, SummaryFitsTheMessageSlot) {
+  for (int error : {ENOSPC, EROFS, EACCES, ENOENT, EEXIST, EIO, 12345}) {
+    FileStatus status = FileStatus::Failed("Backup", "ADDRESS.$$L", "write", error);
+    EXPECT_FALSE(status.ok());
+    EXPECT_LE(status.summary.size(), 19u) << status.summary;
+    EXPECT_NE(status.detail.find("ADDRESS.$$L"), std::string::npos);
+    EXPECT_EQ(status.errorNumber, error);
+  }
+  EXPECT_EQ(FileStatus::Failed("Save", "X", "write", ENOSPC).summary, "Save: Disk full");
+  FileStatus first = FileStatus::Ok();
+  first.Merge(FileStatus::Failed("Delete", "A", "delete", EIO));
+  first.Merge(FileStatus::Failed("Delete", "B", "delete", EACCES));
+  EXPECT_EQ(first.errorNumber, EIO);
+}
+
+TEST(SafeReplace, CreatesAndReplacesWholeFiles) {
+  ScratchDir dir;
+  ASSERT_TRUE(ReplaceFile("NEW.BIN", "first", "Save").ok());
+  EXPECT_EQ(ReadFileBytes("NEW.BIN"), "first");
+  WriteFileBytes("OLD.BIN", std::string(10000, 'o'));
+  ASSERT_TRUE(ReplaceFile("OLD.BIN", "short", "Save").ok());
+  EXPECT_EQ(ReadFileBytes("OLD.BIN"), "short");
+  EXPECT_TRUE(NoTempFilesLeft());
+}
+
+TEST(SafeReplace, PartialWritesAreCarriedOn) {
+  ScratchDir dir;
+  FaultyFileOps ops;
+  ops.LimitWrites(7);
+  std::string bytes(1000, 'z');
+  bytes[999] = 'E';
+  ASSERT_TRUE(ReplaceFile("F.BIN", bytes, "Save", ops).ok());
+  EXPECT_EQ(ReadFileBytes("F.BIN"), bytes);
+}
+
+TEST(SafeReplace, KeepsTheModeOfTheReplacedFile) {
+  ScratchDir dir;
+  WriteFileBytes("MODE.BIN", "old");
+  fs::permissions("MODE.BIN", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(ReplaceFile("MODE.BIN", "new", "Save").ok());
+  EXPECT_EQ(fs::status("MODE.BIN").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(SafeReplace, FailureAtAnyStepLeavesTheTargetAndNoTemp) {
+  struct Row {
+    FileStep step;
+    int nth;
+    int error;
+  };
+  const Row rows[] = {
+      {FileStep::Access, 1, EACCES}, {FileStep::Unlink, 1, EACCES}, {FileStep::Open, 1, EACCES},
+      {FileStep::Write, 1, ENOSPC},  {FileStep::Write, 2, ENOSPC},  {FileStep::Fchmod, 1, EPERM},
+      {FileStep::Fsync, 1, EIO},     {FileStep::Close, 1, EIO},     {FileStep::Rename, 1, EACCES},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(testing::StepName(row.step)) + " #" + std::to_string(row.nth));
+    ScratchDir dir;
+    WriteFileBytes("T.BIN", "the old content");
+    FaultyFileOps ops;
+    ops.LimitWrites(4);  // several writes, so a later one can fail
+    ops.FailAt(row.step, row.nth, row.error);
+    FileStatus status = ReplaceFile("T.BIN", "entirely new content", "Save", ops);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.errorNumber, row.error);
+    EXPECT_EQ(ReadFileBytes("T.BIN"), "the old content");
+    EXPECT_TRUE(NoTempFilesLeft());
+  }
+}
+
+TEST(SafeReplace, LeftoverTempIsReplacedNotFollowed) {
+  ScratchDir dir;
+  WriteFileBytes("precious", "keep me");
+  fs::create_symlink("precious", "T.BIN.$$$");
+  ASSERT_TRUE(ReplaceFile("T.BIN", "data", "Save").ok());
+  EXPECT_EQ(ReadFileBytes("precious"), "keep me");
+  EXPECT_EQ(ReadFileBytes("T.BIN"), "data");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("T.BIN.$$$")));
+}
+
+TEST(SafeReplace, ReadOnlyTargetIsRefusedWithRealPermissions) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes (fault-injection tests cover it)";
+  ScratchDir dir;
+  WriteFileBytes("RO.BIN", "old");
+  fs::permissions("RO.BIN", fs::perms::owner_read);
+  FileStatus status = ReplaceFile("RO.BIN", "new", "Save");
+  EXPECT_EQ(status.errorNumber, EACCES);
+  EXPECT_EQ(ReadFileBytes("RO.BIN"), "old");
+}
+
+TEST(SafeReplace, UnwritableDirectoryIsReportedWithRealPermissions) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes (fault-injection tests cover it)";
+  ScratchDir dir;
+  fs::create_directory("ro");
+  WriteFileBytes("ro/F.BIN", "old");
+  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+  FileStatus status = ReplaceFile("ro/F.BIN", "new", "Save");
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(ReadFileBytes("ro/F.BIN"), "old");
+}
+
+TEST(FileHelpers, RemoveIfExistsAndReadWholeFile) {
+  ScratchDir dir;
+  WriteFileBytes("gone.$$l", "x");
+  EXPECT_TRUE(RemoveIfExists("GONE.$$L", "Delete").ok());
+  EXPECT_FALSE(fs::exists("gone.$$l"));
+  EXPECT_TRUE(RemoveIfExists("NEVER.$$L", "Delete").ok());
+
+  WriteFileBytes("stay.$$l", "x");
+  FaultyFileOps ops;
+  ops.FailAt(FileStep::Unlink, 1, EROFS);
+  FileStatus status = RemoveIfExists("STAY.$$L", "Delete", ops);
+  EXPECT_EQ(status.errorNumber, EROFS);
+  EXPECT_TRUE(fs::exists("stay.$$l"));
+
+  std::string big(200000, 'b');
+  WriteFileBytes("big.txt", big);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile("BIG.TXT", bytes, "Read").ok());
+  EXPECT_EQ(bytes, big);
+  EXPECT_EQ(ReadWholeFile("none.txt", bytes, "Read").errorNumber, ENOENT);
+}
+
+}  // namespace
+}  // namespace tessel::dosfile
