@@ -1,0 +1,125 @@
+#include "tesconv/converter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+namespace tessel::tesconv {
+
+namespace {
+
+constexpr const char* kAction = "Convert";
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Closes the named file however the conversion ends.
+class InputFile {
+ public:
+  InputFile(dosfile::FileOps& ops, int fd) : ops_(ops), fd_(fd) {}
+  ~InputFile() { ops_.Close(fd_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  dosfile::FileOps& ops_;
+  int fd_;
+};
+
+dosfile::FileStatus Refused(const std::string& name, const std::string& reason, int error) {
+  dosfile::FileStatus status = dosfile::FileStatus::Failed(kAction, name, "open", error);
+  status.detail = name + ": " + reason;
+  return status;
+}
+
+// Only a regular file can be converted, and never the work file itself:
+// "Temp.@@@" is emptied before it is written.
+dosfile::FileStatus CheckInput(const std::string& path, int fd) {
+  struct stat input;
+  if (::fstat(fd, &input) != 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
+  if (S_ISDIR(input.st_mode)) return dosfile::FileStatus::Failed(kAction, path, "open", EISDIR);
+  if (!S_ISREG(input.st_mode)) return Refused(path, "not a regular file", EINVAL);
+  struct stat temp;
+  if (::lstat(kTempName, &temp) == 0 && temp.st_dev == input.st_dev && temp.st_ino == input.st_ino)
+    return Refused(path, "is the converter's work file; rename it first", EINVAL);
+  return dosfile::FileStatus::Ok();
+}
+
+void TurnNulIntoSpace(char* data, std::size_t size) {
+  char* end = data + size;
+  for (char* at = data; (at = static_cast<char*>(std::memchr(at, 0, std::size_t(end - at)))) != nullptr;)
+    *at++ = ' ';
+}
+
+dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::string& path,
+                                  dosfile::SafeWriter& writer) {
+  std::unique_ptr<char[]> buffer(new char[kChunkSize]);
+  for (;;) {
+    ssize_t got = ops.Read(fd, buffer.get(), kChunkSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return dosfile::FileStatus::Failed(kAction, path, "read", errno);
+    if (got == 0) return dosfile::FileStatus::Ok();
+    TurnNulIntoSpace(buffer.get(), std::size_t(got));
+    dosfile::FileStatus status = writer.Write(buffer.get(), std::size_t(got));
+    if (!status) return status;
+  }
+}
+
+}  // namespace
+
+std::string ReadAnswer(std::istream& in) {
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line.erase(std::min(line.find('\0'), line.size()));
+  std::size_t characters = 0, end = 0;
+  for (; end < line.size(); ++end) {
+    if (IsUtf8Continuation(line[end])) continue;
+    if (characters == kNameLength) break;
+    ++characters;
+  }
+  line.resize(end);
+  return line;
+}
+
+dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
+  std::string path = dosfile::DiskName(name);
+  int fd = ops.Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
+  if (fd < 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
+  InputFile input(ops, fd);
+  dosfile::FileStatus status = CheckInput(path, fd);
+  if (!status) return status;
+  // The writer removes "Temp.@@@" again on any failure before the rename.
+  dosfile::SafeWriter writer(ops, kAction);
+  status = writer.Begin(path, kTempName);
+  if (status) status = CopyConverted(ops, input.fd(), path, writer);
+  if (status) status = writer.Commit();
+  return status;
+}
+
+std::string FailureMessage(const dosfile::FileStatus& status) {
+  return "tesconv: error " + std::to_string(status.errorNumber) + ": " + status.detail;
+}
+
+int FailureExitStatus(const dosfile::FileStatus& status) {
+  return status.errorNumber > 0 && status.errorNumber < 256 ? status.errorNumber : 1;
+}
+
+int RunConverter(std::istream& in, std::ostream& out, std::ostream& err, dosfile::FileOps& ops) {
+  out << kPrompt << std::flush;
+  std::string name = ReadAnswer(in);
+  if (name.empty()) return 0;
+  dosfile::FileStatus status = ConvertFile(name, ops);
+  if (status) return 0;
+  err << FailureMessage(status) << std::endl;
+  return FailureExitStatus(status);
+}
+
+}  // namespace tessel::tesconv
