@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/console/console.h"
+#include "kit/kit.h"
 #include "tessel/editor/editor_state.h"
 #include "tessel/editor/view_state.h"
 #include "tessel/shell/shell_state.h"
@@ -14,13 +15,15 @@
 namespace tessel {
 
 struct Program {
-  explicit Program(console::Console& console) : console(console) {}
+  explicit Program(console::Console& console) : console(console), kit(console) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   console::Screen& screen() { return console.screen(); }
 
   console::Console& console;
+  // The window kit: numbered pop-up windows, menus, the field editor.
+  kit::Kit kit;
 
   // Card-file store: the record table and mustSave, defaultBaseName,
   // startDirectory.

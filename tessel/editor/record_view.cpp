@@ -18,6 +18,7 @@ constexpr int kCardText = 28;      // first text column
 constexpr int kCardRight = 63;     // right edge
 constexpr int kCardWidth = 35;
 constexpr std::array<int, 4> kCardTops = {-1, 7, 15, 23};
+constexpr int kKeyHelpWindow = 2;
 
 // The end box stands where the file has no further records. Its two
 // captions alternate on every drawing, so paging against either end of the
@@ -169,6 +170,7 @@ void ShowRecord(Program& program) {
   const store::RecordTable& table = program.table;
   for (int line = 1; line <= 5; ++line) PrintAt(program, 7 + line, kCardText, table.editRecord.Line(line));
   if (program.editor.memoVisible) {
+    CloseKeyHelp(program);
     ShowMemoLines(program);
     program.editor.cursorColumn = 1;
   }
@@ -218,6 +220,12 @@ void ShowMarkedLine(Program& program) {
   PrintAt(program, 22, 3, "[COPY", kLabelColour);
   PrintAt(program, 22, 8, "\x19", kPanelColour);
   PrintAt(program, 22, 9, "FIELD  Alt-C]", kLabelColour);
+}
+
+void CloseKeyHelp(Program& program) {
+  if (!program.editor.helpWindowOpen) return;
+  kit::RemoveWindow(program.kit, kKeyHelpWindow);
+  program.editor.helpWindowOpen = false;
 }
 
 void HideMemoWindow(Program& program) {

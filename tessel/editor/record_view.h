@@ -37,6 +37,8 @@ void ToggleCardArrows(Program& program);
 // (rows 22-23) of the left column.
 void ShowRecordBuffer(Program& program);
 void ShowMarkedLine(Program& program);
+// Removes the key-help window (kit window 2) if it is open.
+void CloseKeyHelp(Program& program);
 // Takes the memo window away and restores the title screen beneath it.
 void HideMemoWindow(Program& program);
 

@@ -103,4 +103,15 @@ bool BackupCardFile(Program& program) { return ReportFileStatus(program, store::
 
 bool BackupNoteFile(Program& program) { return ReportFileStatus(program, store::BackupNoteFile(program.table)); }
 
+bool RefuseUnsavedNotes(Program& program) {
+  if (!program.store.mustSave) return false;
+  editor::Beep(program);
+  int window = 1;
+  kit::MakeWindow(program.kit, 10, 17, 63, 19, 1, program.view.PopupColour(), "", window);
+  if (window > 0) kit::PrintInWindow(program.kit, window, "   You have created a note & must SAVE your work");
+  program.console.GetKey();
+  if (window > 0) kit::RemoveWindow(program.kit, window);
+  return true;
+}
+
 }  // namespace tessel::shell

@@ -21,6 +21,8 @@ struct ShellState {
   bool menuAtBottom = false;
   // F9 confirmed the delete in advance (no confirmation window).
   bool deleteConfirmed = false;
+  // How long the title screen stays up before the program ends.
+  int exitPauseMilliseconds = 300;
 };
 
 }  // namespace tessel::shell

@@ -1,0 +1,127 @@
+#include "tessel/shell/TSDESIGN.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/dosfile.h"
+#include "tessel/editor/record_view.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/shell/card_loading.h"
+#include "tessel/shell/command_line.h"
+#include "tessel/shell/main_menu.h"
+#include "tessel/store/default_setting.h"
+
+namespace tessel::shell {
+namespace {
+
+using editor::kLabelColour;
+using editor::kPanelColour;
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) {
+    if (!text.empty()) text += ' ';
+    text += argument;
+  }
+  return text;
+}
+
+// The carousel reserves the table without lowering the record limit; when
+// even that fails the file is loaded the ordinary way.
+void LoadCarouselFile(Program& program) {
+  if (!store::ReserveRecordTable(program.table, false)) {
+    ReloadCurrentFile(program);
+    return;
+  }
+  OpenCardFile(program, program.shell.carouselTitleShown);
+  store::LoadEditBuffer(program.table);
+  editor::ShowRecord(program);
+}
+
+void DeleteChoice(Program& program) {
+  // Until records can be deleted, the answer is only forgotten. Hook:
+  // if (program.shell.deleteConfirmed || ConfirmDelete(program)) DeleteRecord(program);
+  program.shell.deleteConfirmed = false;
+}
+
+}  // namespace
+
+void StartUp(Program& program, const std::string& commandLine) {
+  CommandLineChoice choice = ReadCommandLine(commandLine);
+  program.view.popupAttribute = choice.popupAttribute;
+  program.shell.commandLineIsFile = choice.commandLineIsFile;
+  program.shell.commandLine = choice.fileText;
+  program.view.cursorBottomLine = program.console.HasColour() ? 7 : 12;
+  program.table.maxRecords = store::kStartMaxRecords;
+  program.table.currentRecord = 1;
+  program.store.startDirectory = dosfile::CurrentDirectory();
+  program.shell.currentDirectory = program.store.startDirectory;
+
+  store::DefaultSetting setting = store::ReadDefaultSetting(true);
+  program.store.defaultBaseName = setting.baseName;
+  program.table.cardFileName = CardFileNameFor(setting.baseName);
+  if (program.shell.commandLineIsFile) program.table.cardFileName = choice.fileText;
+  ReloadCurrentFile(program);
+  ReportFileStatus(program, setting.status);
+}
+
+void ReloadCurrentFile(Program& program) { ReloadCardFile(program); }
+
+void ExitProgram(Program& program) {
+  bool titleShown = false;
+  editor::ShowTitleScreen(program, titleShown);
+  program.console.Refresh();
+  std::this_thread::sleep_for(std::chrono::milliseconds(program.shell.exitPauseMilliseconds));
+  program.console.Refresh();
+  program.screen().SetColour(editor::kPlainColour);
+  program.screen().Clear(editor::kPlainColour);
+  program.screen().MoveCursor(1, 1);
+  throw ProgramEnd{0, {}};
+}
+
+void EnterRecordEditor(Program& program) {
+  editor::SetColour(program, kPanelColour);
+  editor::PrintAt(program, 15, 69, "[F5]\xF9NOTE");
+  editor::PrintAt(program, 14, 74, "MENU");
+  // Hook: RecordEditor(program);
+  editor::PrintAt(program, 15, 69, "[F1]\xF9", kPanelColour);
+  editor::PrintAt(program, 15, 74, "HELP", kLabelColour);
+  editor::SetColour(program, kPanelColour);
+}
+
+void Dispatch(Program& program, int menuChoice) {
+  switch (menuChoice) {
+    case 0: EnterRecordEditor(program); break;
+    case 1: /* Hook: FileMenu and the chosen file operation. */ break;
+    case 2: /* Hook: PrintMenu and the chosen job. */ break;
+    case 3: /* Hook: AppendRecord(program); */ EnterRecordEditor(program); break;
+    case 4: DeleteChoice(program); break;
+    case 5: /* Hook: InsertRecord(program); */ break;
+    case 6: /* Hook: SortRecords(program); */ program.table.currentRecord = 1; break;
+    case 7: /* Hook: SearchMenu(program); */ break;
+    case 8: /* Hook: CaptureMenu, then CaptureRecord, AppendCaptureFile or RenameCaptureFile. */ break;
+    case 9: /* Hook: QuitMenu(program); HideMouse; ExitProgram when quitResult > 0. */ break;
+    case 10: LoadCarouselFile(program); break;
+    default: break;  // -1: the menu could not be opened
+  }
+}
+
+void MainLoop(Program& program) {
+  for (;;) {
+    program.editor.cursorColumn = 0;
+    editor::GoToRecord(program);
+    program.shell.menuChoice = MainMenu(program);
+    Dispatch(program, program.shell.menuChoice);
+  }
+}
+
+ProgramEnd RunTessel(Program& program, const std::vector<std::string>& arguments) {
+  try {
+    StartUp(program, JoinArguments(arguments));
+    MainLoop(program);
+  } catch (ProgramEnd& end) {
+    return end;
+  }
+}
+
+}  // namespace tessel::shell
