@@ -213,8 +213,9 @@ void PickMenu(Kit& kit, int& result, int& key, int frameStyle, Attribute normal,
 // reverse video. Up, Down, PgUp, PgDn, Home and End move the highlight and
 // scroll the list; a character jumps to the next entry that begins with it
 // (letters in either case). Enter or a click on an entry: status 1; Esc:
-// status 0; a click elsewhere: status 2 (call again with the same scroll
-// and item to go on). `item` is always the highlighted entry on return.
+// status 0; a click outside the window: status 2 (call again with the same
+// scroll and item to go on); a click on the frame or on a row without an
+// entry does nothing. `item` is always the highlighted entry on return.
 void PickList(Kit& kit, int number, int& scroll, int option, int count,
               const std::vector<std::string>& items, int& item, int& status);
 
