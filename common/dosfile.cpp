@@ -63,7 +63,7 @@ std::string ShortReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT: return "Disk full";
-    case EROFS: return "Read-only disk";
+    case EROFS: return "Write protect";
     case EACCES:
     case EPERM: return "No access";
     case ENOENT: return "Not found";

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "support/faulty_file_ops.h"
+#include "support/permissions.h"
 #include "support/test_support.h"
 
 namespace tessel::dosfile {
@@ -162,25 +163,35 @@ TEST(SafeReplace, LeftoverTempIsReplacedNotFollowed) {
   EXPECT_FALSE(fs::exists(fs::symlink_status("T.BIN.$$$")));
 }
 
-TEST(SafeReplace, ReadOnlyTargetIsRefusedWithRealPermissions) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes (fault-injection tests cover it)";
+// Real permission bits (as the user nobody when the tests run as root).
+TEST(SafeReplace, ReadOnlyTargetIsRefused) {
   ScratchDir dir;
   WriteFileBytes("RO.BIN", "old");
-  fs::permissions("RO.BIN", fs::perms::owner_read);
-  FileStatus status = ReplaceFile("RO.BIN", "new", "Save");
-  EXPECT_EQ(status.errorNumber, EACCES);
-  EXPECT_EQ(ReadFileBytes("RO.BIN"), "old");
+  fs::permissions(".", fs::perms::all);
+  fs::permissions("RO.BIN", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto check = [] {
+    FileStatus status = ReplaceFile("RO.BIN", "new", "Save");
+    EXPECT_EQ(status.errorNumber, EACCES);
+    EXPECT_EQ(ReadFileBytes("RO.BIN"), "old");
+    EXPECT_TRUE(NoTempFilesLeft());
+  };
+  EXPECT_TRUE(testing::WithPermissionsEnforced(check));
 }
 
-TEST(SafeReplace, UnwritableDirectoryIsReportedWithRealPermissions) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes (fault-injection tests cover it)";
+TEST(SafeReplace, UnwritableDirectoryIsReported) {
   ScratchDir dir;
   fs::create_directory("ro");
   WriteFileBytes("ro/F.BIN", "old");
-  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-  FileStatus status = ReplaceFile("ro/F.BIN", "new", "Save");
-  EXPECT_FALSE(status.ok());
-  EXPECT_EQ(ReadFileBytes("ro/F.BIN"), "old");
+  fs::permissions(".", fs::perms::all);
+  fs::permissions("ro/F.BIN", fs::perms::all);
+  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  auto check = [] {
+    FileStatus status = ReplaceFile("ro/F.BIN", "new", "Save");
+    EXPECT_EQ(status.errorNumber, EACCES);
+    EXPECT_EQ(ReadFileBytes("ro/F.BIN"), "old");
+  };
+  EXPECT_TRUE(testing::WithPermissionsEnforced(check));
 }
 
 TEST(FileHelpers, RemoveIfExistsAndReadWholeFile) {
