@@ -12,13 +12,14 @@ constexpr std::string_view kLegends[3] = {
 
 }  // namespace
 
-std::string RecordLabel(int number) {
+std::string RecordLabel(int64_t number) {
   std::string numberText = " " + std::to_string(number);
   int pad = 13 - int(numberText.size());
   return std::string(pad > 0 ? pad : 0, ' ') + "#" + numberText;
 }
 
-void BuildDisplayTexts(std::string_view record, int number, std::array<std::string, 5>& texts) {
+void BuildDisplayTexts(std::string_view record, int64_t number,
+                       std::array<std::string, 5>& texts) {
   texts[0].assign(record.substr(0, kFieldBytes));
   for (int memo = 0; memo < 4; ++memo) {
     std::string& text = texts[memo + 1];

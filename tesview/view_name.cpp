@@ -12,6 +12,16 @@ std::string ViewFileName(std::string_view commandLine) {
   return name + ".tsl";
 }
 
+std::string CommandLineText(int argc, const char* const argv[]) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  text.erase(0, text.find_first_not_of(" \t"));
+  return text;
+}
+
 bool IsBareExtension(std::string_view fileName) {
   std::size_t dot = fileName.rfind('.');
   return dot == std::string_view::npos ? fileName.empty() : dot == 0;

@@ -11,6 +11,10 @@ namespace tessel::tesview {
 // or a drive never reaches the file system.
 std::string ViewFileName(std::string_view commandLine);
 
+// The command tail as the system hands it over: the arguments joined by
+// spaces, leading blanks dropped.
+std::string CommandLineText(int argc, const char* const argv[]);
+
 // True when the name is nothing but the extension.
 bool IsBareExtension(std::string_view fileName);
 
