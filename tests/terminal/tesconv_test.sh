@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs the real tesconv: at its prompt under tmux, and with answers piped
+# into standard input. Usage: tesconv_test.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: tesconv_test.sh BUILD_DIR}" && pwd)
+program="$build/tesconv"
+[ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+
+socket="tesconv-test-$$"
+work=$(mktemp -d)
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "FAIL: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+# Waits until the pane shows TEXT; gives up after about 5 seconds.
+wait_for() {
+  for _ in $(seq 50); do
+    if tmux -L "$socket" capture-pane -p -t conv | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "FAIL: the screen never showed [$1]:"
+  tmux -L "$socket" capture-pane -p -t conv
+  failures=$((failures + 1))
+  return 1
+}
+
+# Starts tesconv at the prompt in a fresh pane; it shows "status=N" when it ends.
+start_at_prompt() {
+  tmux -L "$socket" kill-session -t conv 2>/dev/null || true
+  tmux -L "$socket" -f /dev/null new-session -d -s conv -x 100 -y 10 -c "$work" \
+    "'$program'; echo status=\$?; sleep 60"
+  wait_for "Enter a file name to convert, ex>ADDRESS.TSL:"
+}
+
+# --- at the prompt, as a user types ---
+printf 'ab\0\0cd\0' > "$work/address.tsl"
+start_at_prompt
+tmux -L "$socket" send-keys -t conv "ADDRESS.TSL" Enter
+wait_for "status=0"
+check "typed name converted" "ab  cd " "$(cat "$work/address.tsl")"
+check "prompt and answer on one line" "Enter a file name to convert, ex>ADDRESS.TSL: ADDRESS.TSL" \
+  "$(tmux -L "$socket" capture-pane -p -t conv | head -1 | sed 's/ *$//')"
+check "no work file left" "no" "$([ -e "$work/Temp.@@@" ] && echo yes || echo no)"
+
+start_at_prompt
+tmux -L "$socket" send-keys -t conv Enter
+wait_for "status=0"
+check "Enter alone touches nothing" "address.tsl" "$(ls "$work")"
+
+start_at_prompt
+tmux -L "$socket" send-keys -t conv "NOSUCH.TSL" Enter
+wait_for "status=2"
+tmux -L "$socket" capture-pane -p -t conv | grep -qF "error 2: NOSUCH.TSL" \
+  && echo "ok: missing file reported with its error code" \
+  || { echo "FAIL: no error message for a missing file"; failures=$((failures + 1)); }
+
+# --- answers through a pipe ---
+run_piped() {  # run_piped ANSWER -> exit status
+  set +e
+  (cd "$work" && printf '%s' "$1" | "$program" >/dev/null 2>&1)
+  local status=$?
+  set -e
+  echo "$status"
+}
+
+check "end of input without a line" "0" "$(run_piped "")"
+mkdir "$work/CARDS"
+check "directory refused" "21" "$(run_piped $'CARDS\n')"
+check "missing file refused" "2" "$(run_piped $'MISSING.TSL\n')"
+check "missing file not created" "no" "$([ -e "$work/MISSING.TSL" ] && echo yes || echo no)"
+
+name64=$(printf 'n%.0s' $(seq 60)).TSL
+printf '\0x\0' > "$work/$name64"
+check "64-character name" "0" "$(run_piped "$name64"$'\n')"
+check "64-character name converted" " x " "$(cat "$work/$name64")"
+printf '\0' > "$work/$name64"
+check "longer name cut to 64" "0" "$(run_piped "${name64}MORE"$'\n')"
+check "cut name converted" " " "$(cat "$work/$name64")"
+
+# A large file comes out as tr would make it.
+head -c 30000000 /dev/urandom > "$work/BIG.TSL"
+tr '\0' ' ' < "$work/BIG.TSL" > "$work/expected"
+check "large file" "0" "$(run_piped $'BIG.TSL\n')"
+check "large file converted byte for byte" "same" "$(cmp -s "$work/BIG.TSL" "$work/expected" && echo same || echo differs)"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all tesconv terminal checks passed"
