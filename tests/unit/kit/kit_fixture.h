@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "common/console/headless.h"
 #include "kit/kit.h"
@@ -15,6 +16,12 @@ using console::HeadlessConsole;
 using console::Key;
 using console::Screen;
 namespace key = console::key;
+
+inline std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
 
 using Snapshot = std::array<Cell, Screen::kRows * Screen::kColumns>;
 

@@ -6,12 +6,6 @@
 namespace tessel::kit::testing {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 TEST_F(KitTest, RemovedWindowRestoresBytesAndAttributesExactly) {
   PaintPattern();
   const Snapshot before = Cells();
