@@ -19,6 +19,7 @@ struct PrintCase {
   const char* row0;
   const char* row1;
   const char* row2;
+  friend void PrintTo(const PrintCase& p, std::ostream* os) { *os << p.what; }
 };
 
 class PrintCaseTest : public PrintTest, public ::testing::WithParamInterface<PrintCase> {};

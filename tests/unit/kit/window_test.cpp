@@ -36,6 +36,7 @@ TEST_F(KitTest, FrameAndInteriorOfAThreeRowWindow) {
 struct FrameCase {
   int style;
   const char* corners;  // top-left, horizontal, top-right, vertical, bottom-left, bottom-right
+  friend void PrintTo(const FrameCase& f, std::ostream* os) { *os << "style " << f.style; }
 };
 
 class FrameStyleTest : public KitTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -78,6 +79,7 @@ struct BadWindow {
   const char* what;
   int left, top, right, bottom, style, number;
   int titleLength;
+  friend void PrintTo(const BadWindow& b, std::ostream* os) { *os << b.what; }
 };
 
 class BadWindowTest : public KitTest, public ::testing::WithParamInterface<BadWindow> {};
