@@ -27,6 +27,8 @@ size_t ReadAt(int fd, char* out, size_t length, int64_t offset) {
 
 }  // namespace
 
+ViewedFile::~ViewedFile() { CloseViewedFile(*this); }
+
 OpenOutcome OpenViewedFile(ViewedFile& file, const std::string& name) {
   CloseViewedFile(file);
   std::string onDisk = dosfile::FindFileNoCase("", name);

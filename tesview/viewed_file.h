@@ -6,7 +6,13 @@
 
 namespace tessel::tesview {
 
+// Owns its descriptor: it is closed at the latest when the file goes away.
 struct ViewedFile {
+  ViewedFile() = default;
+  ~ViewedFile();
+  ViewedFile(const ViewedFile&) = delete;
+  ViewedFile& operator=(const ViewedFile&) = delete;
+
   int fd = -1;
   std::string name;  // as it is spelt on disk
   int64_t recordCount = 0;
