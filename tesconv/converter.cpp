@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -52,10 +53,23 @@ dosfile::FileStatus CheckInput(const std::string& path, int fd) {
   return dosfile::FileStatus::Ok();
 }
 
+// Eight bytes at a time: the high bit of each byte of `zero` is set exactly
+// where the word holds a 0x00 byte (no carry crosses a byte), and 0x80
+// shifted right by two is the space, 0x20.
 void TurnNulIntoSpace(char* data, std::size_t size) {
-  char* end = data + size;
-  for (char* at = data; (at = static_cast<char*>(std::memchr(at, 0, std::size_t(end - at)))) != nullptr;)
-    *at++ = ' ';
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    std::uint64_t zero = ~(((word & kLow7) + kLow7) | word) & kHigh;
+    if (zero == 0) continue;
+    word |= zero >> 2;
+    std::memcpy(data + at, &word, 8);
+  }
+  for (; at < size; ++at)
+    if (data[at] == '\0') data[at] = ' ';
 }
 
 dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::string& path,
