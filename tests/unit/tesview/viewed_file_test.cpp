@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -86,6 +88,18 @@ TEST_F(ViewedFileTest, OpeningAnotherFileClosesThePrevious) {
   ASSERT_EQ(OpenViewedFile(file, "TWO.tsl"), OpenOutcome::kOpened);
   EXPECT_EQ(file.recordCount, 5);
   EXPECT_EQ(file.name, "TWO.TSL");
+}
+
+TEST_F(ViewedFileTest, TheDescriptorIsClosedWhenTheFileGoesAway) {
+  WriteFileBytes("ONE.TSL", Records(1));
+  int fd = -1;
+  {
+    ViewedFile scoped;
+    ASSERT_EQ(OpenViewedFile(scoped, "ONE.tsl"), OpenOutcome::kOpened);
+    fd = scoped.fd;
+    EXPECT_NE(fcntl(fd, F_GETFD), -1);
+  }
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 }
 
 // The search over a file of 200 records (more than one read block).
