@@ -89,9 +89,19 @@ dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::stri
 }  // namespace
 
 std::string ReadAnswer(std::istream& in) {
+  // Enough bytes for 64 characters of up to four bytes each and a CR; the
+  // rest of a longer line is read and dropped.
+  constexpr std::size_t kKeptBytes = 4 * kNameLength + 1;
   std::string line;
-  std::getline(in, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  bool whole = true;
+  for (int c; (c = in.get()) != std::char_traits<char>::eof() && c != '\n';) {
+    if (line.size() < kKeptBytes) {
+      line += char(c);
+    } else {
+      whole = false;
+    }
+  }
+  if (whole && !line.empty() && line.back() == '\r') line.pop_back();
   line.erase(std::min(line.find('\0'), line.size()));
   std::size_t characters = 0, end = 0;
   for (; end < line.size(); ++end) {

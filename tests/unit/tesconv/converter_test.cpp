@@ -67,7 +67,7 @@ TEST(ReadAnswerTest, TakesTheFirstLineCutTo64Characters) {
                         Case{"", ""}, Case{"\n", ""}, Case{"NAME", "NAME"}, Case{"first\nsecond\n", "first"},
                         Case{a64 + "\n", a64}, Case{a64 + "bcdef\n", a64},
                         Case{std::string(63, 'a') + "\xC3\xA9" + "b\n", std::string(63, 'a') + "\xC3\xA9"},
-                        Case{std::string("a\0b\n", 4), "a"}}) {
+                        Case{std::string("a\0b\n", 4), "a"}, Case{a64 + std::string(100000, 'z') + "\nnext", a64}}) {
     std::istringstream in(c.input);
     EXPECT_EQ(ReadAnswer(in), c.answer) << c.input;
   }
