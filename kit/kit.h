@@ -197,7 +197,8 @@ void FieldEditor(Kit& kit, int number, std::string& field, int startPosition, in
 // `key`, ends with result 0. `key` comes back as the ending key's scan code
 // times 256 (F1 0x3B00, Left 0x4B00, Right 0x4D00; see menukey). The menu
 // restores the screen beneath it before it returns. When the menu cannot be
-// opened (count out of range, too few items, off the screen) result is −1,
+// opened (count out of range, too few items, off the screen; only the bottom
+// edge may fall below row 25, undrawn) result is −1,
 // key 0 and nothing is drawn. The highlight bar uses `highlight`; when that
 // equals `normal` the bar shows `normal` in reverse video, so it is seen.
 void PickMenu(Kit& kit, int& result, int& key, int frameStyle, Attribute normal,

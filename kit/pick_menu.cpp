@@ -42,9 +42,11 @@ class Menu {
     bottom_ = top_ + count + 1;
   }
 
+  // The main menu's lower place puts its last item on row 25, so a bottom
+  // edge below the screen is allowed and simply not drawn.
   bool Fits() const {
     return left_ >= 1 && top_ >= 1 && right_ <= console::Screen::kColumns &&
-           bottom_ <= console::Screen::kRows;
+           bottom_ - 1 <= console::Screen::kRows;
   }
 
   // Runs the menu; the screen beneath and the cursor come back afterwards.
@@ -104,18 +106,20 @@ class Menu {
     screen_.Put(row, left_ + 2, items_[size_t(item)], attr);
   }
 
+  int LastRow() const { return std::min(bottom_, console::Screen::kRows); }
+
   void Save() {
     cursorRow_ = screen_.cursorRow();
     cursorColumn_ = screen_.cursorColumn();
     cursorVisible_ = screen_.cursorVisible();
-    saved_.reserve(size_t((right_ - left_ + 1) * (bottom_ - top_ + 1)));
-    for (int r = top_; r <= bottom_; ++r)
+    saved_.reserve(size_t((right_ - left_ + 1) * (LastRow() - top_ + 1)));
+    for (int r = top_; r <= LastRow(); ++r)
       for (int c = left_; c <= right_; ++c) saved_.push_back(screen_.At(r, c));
   }
 
   void Restore() {
     size_t i = 0;
-    for (int r = top_; r <= bottom_; ++r)
+    for (int r = top_; r <= LastRow(); ++r)
       for (int c = left_; c <= right_; ++c) screen_.At(r, c) = saved_[i++];
     screen_.MoveCursor(cursorRow_, cursorColumn_);
     screen_.ShowCursor(cursorVisible_);
