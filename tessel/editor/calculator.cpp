@@ -205,7 +205,8 @@ std::string DecimalText(CalcValue value) {
 }
 
 std::string ValueText(CalcValue value) {
-  std::string text = "=" + DecimalText(value);
+  std::string text(1, '=');
+  text += DecimalText(value);
   if (text.size() > kValueTextWidth) text.resize(kValueTextWidth);
   return text;
 }
