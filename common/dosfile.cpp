@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace tessel::dosfile {
@@ -41,6 +42,21 @@ std::string DirectoryOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ResolveLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;  // a dangling link is replaced by the file itself
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
 }
 
 }  // namespace
@@ -180,8 +196,11 @@ FileStatus SafeWriter::Fail(std::string_view name, std::string_view step, int er
 
 FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempName) {
   Abort();
-  target_ = target;
-  temp_ = tempName.empty() ? target + ".$$$" : tempName;
+  // Through a symbolic link the file it points to is replaced, with the
+  // temp file beside it: a rename cannot cross file systems.
+  target_ = ResolveLink(target);
+  std::string temp = tempName.empty() ? target_ + ".$$$" : tempName;
+  if (target_ != target && !tempName.empty()) temp = DirectoryOf(target_) + "/" + FileNameOf(tempName);
   struct stat st;
   keepMode_ = ::stat(target_.c_str(), &st) == 0;
   if (keepMode_) {
@@ -190,13 +209,10 @@ FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempN
   }
   // A leftover temp file (or anything planted under its name) is removed,
   // never written through.
-  if (ops_.Unlink(temp_) != 0 && errno != ENOENT) return Fail(temp_, "remove", errno);
-  fd_ = ops_.Open(temp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-  if (fd_ < 0) {
-    int error = errno;
-    temp_.clear();  // not ours to remove
-    return Fail(tempName.empty() ? target + ".$$$" : tempName, "create", error);
-  }
+  if (ops_.Unlink(temp) != 0 && errno != ENOENT) return Fail(temp, "remove", errno);
+  fd_ = ops_.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return Fail(temp, "create", errno);
+  temp_ = temp;
   return FileStatus::Ok();
 }
 

@@ -153,6 +153,18 @@ TEST(SafeReplace, FailureAtAnyStepLeavesTheTargetAndNoTemp) {
   }
 }
 
+TEST(SafeReplace, ThroughALinkTheFileItPointsToIsReplaced) {
+  ScratchDir dir;
+  fs::create_directory("elsewhere");
+  WriteFileBytes("elsewhere/ADDRESS.TSL", "old cards");
+  fs::create_symlink("elsewhere/ADDRESS.TSL", "ADDRESS.TSL");
+  ASSERT_TRUE(ReplaceFile("ADDRESS.TSL", "new cards", "Save", RealFileOps(), "tempfile.$$$").ok());
+  EXPECT_TRUE(fs::is_symlink("ADDRESS.TSL"));
+  EXPECT_EQ(ReadFileBytes("elsewhere/ADDRESS.TSL"), "new cards");
+  EXPECT_FALSE(fs::exists("tempfile.$$$"));
+  EXPECT_FALSE(fs::exists("elsewhere/tempfile.$$$"));
+}
+
 TEST(SafeReplace, LeftoverTempIsReplacedNotFollowed) {
   ScratchDir dir;
   WriteFileBytes("precious", "keep me");
