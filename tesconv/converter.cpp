@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -40,16 +41,30 @@ dosfile::FileStatus Refused(const std::string& name, const std::string& reason, 
   return status;
 }
 
+bool SameFile(const std::string& path, const struct stat& file) {
+  struct stat other;
+  return ::lstat(path.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino;
+}
+
+// The work file is "Temp.@@@" in the current directory, or beside the file
+// a symbolic link points to.
+bool IsWorkFile(const std::string& path, const struct stat& file) {
+  if (SameFile(kTempName, file)) return true;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return false;
+  std::string resolved = real;
+  std::free(real);
+  return SameFile(resolved.substr(0, resolved.rfind('/') + 1) + kTempName, file);
+}
+
 // Only a regular file can be converted, and never the work file itself:
-// "Temp.@@@" is emptied before it is written.
+// the work file is emptied before it is written.
 dosfile::FileStatus CheckInput(const std::string& path, int fd) {
   struct stat input;
   if (::fstat(fd, &input) != 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
   if (S_ISDIR(input.st_mode)) return dosfile::FileStatus::Failed(kAction, path, "open", EISDIR);
   if (!S_ISREG(input.st_mode)) return Refused(path, "not a regular file", EINVAL);
-  struct stat temp;
-  if (::lstat(kTempName, &temp) == 0 && temp.st_dev == input.st_dev && temp.st_ino == input.st_ino)
-    return Refused(path, "is the converter's work file; rename it first", EINVAL);
+  if (IsWorkFile(path, input)) return Refused(path, "is the converter's work file; rename it first", EINVAL);
   return dosfile::FileStatus::Ok();
 }
 

@@ -203,6 +203,25 @@ TEST_F(ConverterTest, RefusesWhatCannotBeConverted) {
   }
 }
 
+TEST_F(ConverterTest, LinkedFileIsConvertedWhereItIs) {
+  fs::create_directory("sub");
+  WriteFileBytes("sub/CARDS.TSL", std::string("a\0", 2));
+  fs::create_symlink("sub/CARDS.TSL", "LINK.TSL");
+  ASSERT_EQ(RunWith("LINK.TSL\n").status, 0);
+  EXPECT_EQ(ReadFileBytes("sub/CARDS.TSL"), "a ");
+  EXPECT_TRUE(fs::is_symlink("LINK.TSL"));
+  EXPECT_FALSE(fs::exists("Temp.@@@"));
+  EXPECT_FALSE(fs::exists("sub/Temp.@@@"));
+}
+
+TEST_F(ConverterTest, LinkToAWorkFileIsRefused) {
+  fs::create_directory("sub");
+  WriteFileBytes("sub/Temp.@@@", std::string("w\0", 2));
+  fs::create_symlink("sub/Temp.@@@", "LINK.TSL");
+  EXPECT_EQ(RunWith("LINK.TSL\n").status, EINVAL);
+  EXPECT_EQ(ReadFileBytes("sub/Temp.@@@"), std::string("w\0", 2));
+}
+
 TEST_F(ConverterTest, UnreadableFileIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file; the injected open failure covers this case";
   WriteFileBytes("ADDRESS.TSL", std::string("\0", 1));
