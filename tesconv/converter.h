@@ -1,8 +1,9 @@
 // The card-file converter: asks for a file name and rewrites that file with
 // every NUL byte turned into a space, every other byte unchanged. The new
-// content goes to "Temp.@@@" in the current directory, is flushed to disk
-// and then renamed over the named file in one step, so a failure at any
-// step leaves the named file as it was.
+// content goes to "Temp.@@@" in the current directory (beside the file a
+// symbolic link points to, which is the file converted), is flushed to
+// disk and then renamed over the named file in one step, so a failure at
+// any step leaves the named file as it was and removes "Temp.@@@" again.
 #pragma once
 #include <cstddef>
 #include <iosfwd>
