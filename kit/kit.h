@@ -137,7 +137,8 @@ struct Kit {
 };
 
 // Starts the kit afresh (the host code is accepted for compatibility; 5 is
-// what the programs pass). Forgets every window without touching the screen.
+// what the programs pass). Forgets every window without touching the screen
+// and lets the pointer reach the whole screen again.
 void Initialise(Kit& kit, int hostCode);
 
 // Opens window `number` (1-32): saves the cells beneath the rectangle, draws
@@ -210,8 +211,8 @@ void PickMenu(Kit& kit, int& result, int& key, int frameStyle, Attribute normal,
 // `scroll` (in/out) is the 0-based index of the entry on the top row;
 // `item` (in/out) the highlighted entry, 1-based (a value outside the list
 // starts on the top row's entry). `option`'s low byte is the highlight bar's
-// attribute; when it equals the window's attribute the bar is shown in
-// reverse video. Up, Down, PgUp, PgDn, Home and End move the highlight and
+// attribute; when it is 0 or equals the window's attribute the bar is shown
+// in reverse video of the window's attribute. Up, Down, PgUp, PgDn, Home and End move the highlight and
 // scroll the list; a character jumps to the next entry that begins with it
 // (letters in either case). Enter or a click on an entry: status 1; Esc:
 // status 0; a click outside the window: status 2 (call again with the same

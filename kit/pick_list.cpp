@@ -20,7 +20,7 @@ class List {
         left_(detail::InteriorLeft(w)), rows_(detail::InteriorHeight(w)),
         width_(detail::InteriorWidth(w)), attr_(w.attribute), count_(count), items_(items) {
     const Attribute bar = Attribute(option & 0xFF);
-    bar_ = bar == attr_ ? detail::ReverseVideo(attr_) : bar;
+    bar_ = bar == 0 || bar == attr_ ? detail::ReverseVideo(attr_) : bar;
     scroll_ = std::clamp(scroll, 0, MaxScroll());
     item_ = item >= 1 && item <= count ? item : scroll_ + 1;
   }

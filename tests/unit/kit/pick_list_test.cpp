@@ -55,6 +55,9 @@ TEST_F(ListTest, OptionGivesTheBarColourWhenItDiffers) {
   EXPECT_THROW(PickList(kit, 1, scroll, 0x4E, 2, items, item, status), console::ScriptEnded);
   EXPECT_EQ(console.AttrAt(6, 5), 0x4E);
   EXPECT_EQ(console.AttrAt(7, 5), 0x17);
+  // Option 0 would be black on black: reverse video instead.
+  EXPECT_THROW(PickList(kit, 1, scroll, 0, 2, items, item, status), console::ScriptEnded);
+  EXPECT_EQ(console.AttrAt(6, 5), 0x71);
 }
 
 struct ListCase {
