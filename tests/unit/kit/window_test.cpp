@@ -256,10 +256,16 @@ TEST_F(KitTest, OperationsOnAClosedWindowDrawNothing) {
   EXPECT_EQ(Cells(), before);
 }
 
-TEST_F(KitTest, InitialiseForgetsEveryWindow) {
+TEST_F(KitTest, InitialiseForgetsEveryWindowAndTheMouseRange) {
   ASSERT_EQ(Open(5, 10, 10, 20, 12), 5);
+  MouseRangeX(kit, 24, 144);
+  MouseRangeY(kit, 16, 80);
   Initialise(kit, 5);
   EXPECT_FALSE(WindowOpen(kit, 5));
+  EXPECT_EQ(kit.mouseMinX, 0);
+  EXPECT_EQ(kit.mouseMaxX, 639);
+  EXPECT_EQ(kit.mouseMinY, 0);
+  EXPECT_EQ(kit.mouseMaxY, 199);
 }
 
 }  // namespace
