@@ -29,15 +29,16 @@ int SavedIndex(const Window& w, int row, int column) {
   return (row - w.top) * (w.right - w.left + 1) + (column - w.left);
 }
 
-// The lowest window opened after `below` that covers the cell, if any.
-Window* LowestAbove(Kit& kit, const Window& below, int row, int column) {
-  Window* lowest = nullptr;
+// The open windows opened after `below`, lowest first.
+int LaterWindows(Kit& kit, const Window& below, std::array<Window*, kMaxWindows>& later) {
+  int count = 0;
   for (int n = 1; n <= kMaxWindows; ++n) {
     Window& w = kit.windows[n];
-    if (!w.open || w.openOrder <= below.openOrder || !Covers(w, row, column)) continue;
-    if (lowest == nullptr || w.openOrder < lowest->openOrder) lowest = &w;
+    if (w.open && w.openOrder > below.openOrder) later[size_t(count++)] = &w;
   }
-  return lowest;
+  std::sort(later.begin(), later.begin() + count,
+            [](const Window* a, const Window* b) { return a->openOrder < b->openOrder; });
+  return count;
 }
 
 void MoveScreenCursor(Kit& kit, const Window& w) {
@@ -89,10 +90,15 @@ void RemoveWindow(Kit& kit, int number) {
   Window* w = OpenWindow(kit, number);
   if (w == nullptr) return;
   console::Screen& screen = kit.console.screen();
+  std::array<Window*, kMaxWindows> later{};
+  const int laterCount = LaterWindows(kit, *w, later);
   for (int r = w->top; r <= w->bottom; ++r) {
     for (int c = w->left; c <= w->right; ++c) {
       const console::Cell& beneath = w->saved[size_t(SavedIndex(*w, r, c))];
-      if (Window* above = LowestAbove(kit, *w, r, c))
+      Window* above = nullptr;
+      for (int i = 0; i < laterCount && above == nullptr; ++i)
+        if (Covers(*later[size_t(i)], r, c)) above = later[size_t(i)];
+      if (above != nullptr)
         above->saved[size_t(SavedIndex(*above, r, c))] = beneath;
       else
         screen.At(r, c) = beneath;
