@@ -40,6 +40,22 @@ TEST_F(TesviewStory, F7LeavesTheRecordWindowOnTheScreenAndTheCursorWhereItWas) {
   EXPECT_EQ(viewer.file.fd, -1);
 }
 
+TEST_F(TesviewStory, TheCursorIsHiddenWhileViewingAndAfterASearch) {
+  WriteCards("ADDRESS.TSL", StoryRecords(3));
+  con.Type({key::PgDn});
+  EXPECT_THROW(Run("address"), console::ScriptEnded);  // stopped at the next key wait
+  EXPECT_FALSE(con.screen().cursorVisible());
+
+  console::HeadlessConsole again;
+  Viewer v(again);
+  again.Type({key::F3});
+  again.Type("memo");
+  again.Type({key::Enter});
+  EXPECT_THROW(RunTesview(v, "address"), console::ScriptEnded);
+  EXPECT_FALSE(again.screen().cursorVisible());
+  EXPECT_EQ(again.Text(17, 44, 14), "           # 2");
+}
+
 TEST_F(TesviewStory, TheFileIsNeverChanged) {
   std::vector<CardRecord> records = StoryRecords(4);
   WriteCards("ADDRESS.TSL", records);
