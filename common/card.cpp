@@ -36,10 +36,10 @@ CardRecord RecordFromBytes(std::string_view bytes) {
 std::string MakeBaseName(std::string& text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  // Eight kept characters at most: dropped ones do not count, so a typed
-  // path still gives a full base name (c:\work\my file.txt → CWORKMYF).
+  // Only the first eight typed characters count, dropped ones included:
+  // C:\DATA\PHONE.TSL gives CDATA, Phone-List gives PHONE-LI.
   std::string base;
-  for (std::size_t i = 0; i < text.size() && base.size() < 8; ++i) {
+  for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
     char c = text[i];
     if (c == '.') break;
     bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

@@ -75,8 +75,9 @@ void MakeBlank(CardRecord& record);
 CardRecord RecordFromBytes(std::string_view bytes);
 
 // The base name of a card file from typed text: upper-cases `text` in
-// place, then keeps A-Z, 0-9, "-" and "_" up to the first "." until 8 are
-// kept, dropping every other character; "ADDRESS" when nothing is kept.
+// place, then looks at its first 8 characters up to the first ".", keeps
+// A-Z, 0-9, "-" and "_" and drops every other character; "ADDRESS" when
+// nothing is kept.
 std::string MakeBaseName(std::string& text);
 
 // base + ".TSL"

@@ -111,7 +111,8 @@ TEST(CardNames, MakeBaseNameKeepsLettersDigitsDashAndUnderscore) {
       {"12345678901", "12345678", "12345678901"},
       {".TSL", "ADDRESS", ".TSL"},
       {"a b", "AB", "A B"},
-      {"c:\\work\\my file.txt", "CWORKMYF", "C:\\WORK\\MY FILE.TXT"},
+      {"c:\\work\\my file.txt", "CWORK", "C:\\WORK\\MY FILE.TXT"},
+      {"C:\\DATA\\PHONE.TSL", "CDATA", "C:\\DATA\\PHONE.TSL"},
       {"  ", "ADDRESS", "  "},
       {"Phone-List", "PHONE-LI", "PHONE-LIST"},
       {"my_file", "MY_FILE", "MY_FILE"},
@@ -121,7 +122,7 @@ TEST(CardNames, MakeBaseNameKeepsLettersDigitsDashAndUnderscore) {
       {"\x84hnlich", "HNLICH", "\x84HNLICH"},  // a code page 437 letter is dropped
       {"abcdefgh.tsl", "ABCDEFGH", "ABCDEFGH.TSL"},
       {"PHONE   ", "PHONE", "PHONE   "},
-      {"Phone List Work", "PHONELIS", "PHONE LIST WORK"},
+      {"Phone List Work", "PHONELI", "PHONE LIST WORK"},
       {"a:b.tsl", "AB", "A:B.TSL"},
   };
   for (const Row& row : rows) {

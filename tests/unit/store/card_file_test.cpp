@@ -31,7 +31,7 @@ TEST_F(LoadTest, NamesAreNormalisedToBaseNameAndTsl) {
   struct Row {
     std::string given, cardFileName;
   };
-  const Row rows[] = {{"phone", "PHONE.TSL"}, {"ADDRESS.TSL", "ADDRESS.TSL"}, {"c:\\data\\x.tsl", "CDATAX.TSL"},
+  const Row rows[] = {{"phone", "PHONE.TSL"}, {"ADDRESS.TSL", "ADDRESS.TSL"}, {"c:\\data\\x.tsl", "CDATA.TSL"},
                       {"...", "ADDRESS.TSL"}};
   for (const Row& row : rows) {
     table.cardFileName = row.given;
