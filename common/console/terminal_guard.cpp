@@ -1,0 +1,142 @@
+#include "common/console/terminal_guard.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "common/console/write_all.h"
+
+namespace tessel::console::guard {
+namespace {
+
+constexpr int kRestoreSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kMaxRestore = 256;
+
+struct Held {
+  bool taken = false;
+  int fd = -1;     // the terminal whose mode is saved
+  int outFd = -1;  // where the restore bytes go
+  termios saved{};
+  char restore[kMaxRestore] = {};
+  std::size_t restoreLength = 0;
+  volatile sig_atomic_t raw = 0;  // the terminal is in our mode now
+  int resizePipe[2] = {-1, -1};
+  struct sigaction previous[std::size(kRestoreSignals)] = {};
+  struct sigaction previousWinch = {};
+  bool exitHookSet = false;
+};
+
+Held& held() {
+  static Held h;
+  return h;
+}
+
+// Async-signal-safe: only write, tcsetattr and flag changes.
+void GiveBack() {
+  Held& h = held();
+  if (!h.raw) return;
+  h.raw = 0;
+  WriteAll(h.outFd, h.restore, h.restoreLength);
+  ::tcsetattr(h.fd, TCSADRAIN, &h.saved);
+}
+
+void OnFatalSignal(int sig) {
+  GiveBack();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  ::raise(sig);  // delivered with the default action once this returns
+}
+
+void OnResize(int) {
+  int saved = errno;
+  char b = 'w';
+  ssize_t ignored = ::write(held().resizePipe[1], &b, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+void AtExit() { GiveBack(); }
+
+bool MakePipe(int fds[2]) {
+  if (::pipe(fds) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    ::fcntl(fds[i], F_SETFL, ::fcntl(fds[i], F_GETFL) | O_NONBLOCK);
+    ::fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Take(int inFd, int outFd, const std::string& restoreBytes) {
+  Held& h = held();
+  if (h.taken || restoreBytes.size() > kMaxRestore || !::isatty(inFd)) return false;
+  if (::tcgetattr(inFd, &h.saved) != 0) return false;
+  if (!MakePipe(h.resizePipe)) return false;
+  h.fd = inFd;
+  h.outFd = outFd;
+  std::memcpy(h.restore, restoreBytes.data(), restoreBytes.size());
+  h.restoreLength = restoreBytes.size();
+  h.taken = true;
+
+  struct sigaction sa {};
+  sa.sa_handler = OnFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
+    ::sigaction(kRestoreSignals[i], &sa, &h.previous[i]);
+  struct sigaction winch {};
+  winch.sa_handler = OnResize;
+  winch.sa_flags = SA_RESTART;
+  sigemptyset(&winch.sa_mask);
+  ::sigaction(SIGWINCH, &winch, &h.previousWinch);
+  if (!h.exitHookSet) h.exitHookSet = std::atexit(AtExit) == 0;
+  return true;
+}
+
+bool EnterRawMode() {
+  Held& h = held();
+  if (!h.taken) return false;
+  termios raw = h.saved;
+  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~tcflag_t(OPOST);
+  raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(h.fd, TCSAFLUSH, &raw) != 0) return false;
+  h.raw = 1;
+  return true;
+}
+
+void Suspend() { GiveBack(); }
+
+void Release() {
+  Held& h = held();
+  if (!h.taken) return;
+  GiveBack();
+  for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
+    ::sigaction(kRestoreSignals[i], &h.previous[i], nullptr);
+  ::sigaction(SIGWINCH, &h.previousWinch, nullptr);
+  ::close(h.resizePipe[0]);
+  ::close(h.resizePipe[1]);
+  h.resizePipe[0] = h.resizePipe[1] = -1;
+  h.taken = false;
+}
+
+int ResizeFd() { return held().resizePipe[0]; }
+
+void DrainResize() {
+  char buf[64];
+  while (::read(held().resizePipe[0], buf, sizeof buf) > 0) {
+  }
+}
+
+}  // namespace tessel::console::guard
