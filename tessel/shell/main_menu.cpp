@@ -91,6 +91,12 @@ int MainMenu(Program& program) {
     const int popup = program.view.PopupColour();
     int key = kMenuExitKeys;
     kit::PickMenu(program.kit, result, key, 1, popup, popup, place.column, place.row, kItemCount, MainMenuItems());
+    if (result == kMenuFailed) {
+      // The loop would open the failing menu again at once; a key wait
+      // keeps it from spinning.
+      editor::Beep(program);
+      program.console.GetKey();
+    }
     if (result != 0) break;
     switch (key >> 8) {
       case F1:  // Hook: HelpViewer(program); ShowKeyLegend(program); legendMark = true;
