@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/editor_state.h"
 #include "tessel/editor/view_state.h"
+#include "tessel/shell/file_menu_state.h"
 #include "tessel/shell/shell_state.h"
 #include "tessel/store/record_table.h"
 
@@ -35,6 +36,8 @@ struct Program {
   editor::EditorState editor;
   // Program shell: command line, main menu placement, carousel.
   shell::ShellState shell;
+  // File and quit menus: the last quit menu's answer.
+  shell::FileMenuState files;
   // Further subsystems add their state structs here.
 };
 
