@@ -1,0 +1,106 @@
+#include "tessel/shell/change_directory.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/program.h"
+#include "tessel/shell/card_loading.h"
+#include "tessel/shell/quit_menu.h"
+
+namespace tessel::shell {
+namespace {
+
+constexpr int kDirectoryWindow = 4;
+constexpr int kDirectoryOptions = 0x018B;
+constexpr std::size_t kRoomToType = 20;
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
+}
+
+// The typed directory is the one already current: nothing to leave.
+bool AlreadyCurrent(const DirectoryTarget& target) {
+  if (target.driveGiven || target.path.empty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(target.path, ".", error) && !error;
+}
+
+// The field as the user left it; empty after Esc.
+std::string AskDirectory(Program& program) {
+  std::string field = DisplayDirectory() + std::string(kRoomToType, ' ');
+  int exitCode = kit::fieldexit::NotRun;
+  int window = kDirectoryWindow;
+  kit::MakeWindow(program.kit, 10, 17, 75, 19, 1, program.view.PopupColour(), "Please Enter Drive\\Directory to Use",
+                  window);
+  if (window > 0) {
+    kit::PrintInWindow(program.kit, window, "Drive\\Directory Name: ");
+    int position = 1;
+    do {
+      kit::FieldEditor(program.kit, window, field, 1, kDirectoryOptions, kit::exitkey::Esc, "", position, exitCode);
+    } while (exitCode == kit::fieldexit::Continue);
+    kit::RemoveWindow(program.kit, window);
+  }
+  program.screen().ShowCursor(false);
+  kit::HideMouse(program.kit);
+  return exitCode == kit::fieldexit::Enter ? Trimmed(field) : "";
+}
+
+// Makes the target current; false when the drive or the directory could
+// not be (a failed drive still lets the directory be tried).
+bool MakeCurrent(const DirectoryTarget& target) {
+  bool ok = !target.driveGiven;
+  if (!target.path.empty() && ::chdir(target.path.c_str()) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+DirectoryTarget MapDirectoryText(const std::string& typed, const std::string& home) {
+  DirectoryTarget target;
+  std::string path = typed;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    target.driveGiven = true;
+    path.erase(0, 2);
+  }
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (!path.empty() && path[0] == '~' && (path.size() == 1 || path[1] == '/') && !home.empty())
+    path = home + path.substr(1);
+  target.path = path;
+  return target;
+}
+
+bool ChangeDirectory(Program& program) {
+  std::string& currentDirectory = program.shell.currentDirectory;
+  const std::string oldValue = currentDirectory;
+  const std::string typed = AskDirectory(program);
+  bool failed = false;
+  if (!typed.empty() && typed != oldValue) {
+    const DirectoryTarget target = MapDirectoryText(typed, HomeDirectory());
+    if (!AlreadyCurrent(target) && QuitMenu(program, QuitFrom::FileChange) > 0) {
+      currentDirectory = typed;
+      failed = !MakeCurrent(target);
+      if (failed) {
+        editor::Beep(program);
+        editor::ShowMessage(program, kBadDirectoryMessage);
+      }
+    }
+  }
+  editor::SetColour(program, editor::kPanelColour);
+  return failed;
+}
+
+}  // namespace tessel::shell

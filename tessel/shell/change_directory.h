@@ -1,0 +1,31 @@
+// "Change Drive \ Directory": the user types a directory (DOS spelling
+// accepted) and, once the open file has been dealt with in the quit menu,
+// it becomes the current directory.
+#pragma once
+#include <string>
+
+namespace tessel {
+struct Program;
+}
+
+namespace tessel::shell {
+
+// Typed text as a path of this system: "\" separates directories, a
+// leading "~" is the home directory, and a leading letter and ":" name a
+// drive, which cannot be made current here (the rest is still the path).
+struct DirectoryTarget {
+  bool driveGiven = false;
+  std::string path;
+};
+DirectoryTarget MapDirectoryText(const std::string& typed, const std::string& home);
+
+// Asks for the directory and changes to it; currentDirectory holds the
+// typed text afterwards (the old value again after Esc or a cancelled
+// quit menu). True when the drive or directory could not be made current:
+// the error tone sounded and "Bad Driv.\Dir. Name" is to be shown once the
+// screen is rebuilt.
+bool ChangeDirectory(Program& program);
+
+inline constexpr const char* kBadDirectoryMessage = "Bad Driv.\\Dir. Name";
+
+}  // namespace tessel::shell
