@@ -6,9 +6,13 @@
 #include "common/dosfile.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/recordops/records.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/command_line.h"
+#include "tessel/shell/file_menu.h"
+#include "tessel/shell/file_picker.h"
 #include "tessel/shell/main_menu.h"
+#include "tessel/shell/quit_menu.h"
 #include "tessel/store/default_setting.h"
 
 namespace tessel::shell {
@@ -39,9 +43,14 @@ void LoadCarouselFile(Program& program) {
 }
 
 void DeleteChoice(Program& program) {
-  // Until records can be deleted, the answer is only forgotten. Hook:
-  // if (program.shell.deleteConfirmed || ConfirmDelete(program)) DeleteRecord(program);
+  if (program.shell.deleteConfirmed || ConfirmDelete(program)) recordops::DeleteRecord(program);
   program.shell.deleteConfirmed = false;
+}
+
+void QuitChoice(Program& program) {
+  const int quitResult = QuitMenu(program, QuitFrom::MainMenu);
+  kit::HideMouse(program.kit);
+  if (quitResult > 0) ExitProgram(program);
 }
 
 }  // namespace
@@ -92,15 +101,15 @@ void EnterRecordEditor(Program& program) {
 void Dispatch(Program& program, int menuChoice) {
   switch (menuChoice) {
     case 0: EnterRecordEditor(program); break;
-    case 1: /* Hook: FileMenu and the chosen file operation. */ break;
+    case 1: RunFileMenu(program); break;
     case 2: /* Hook: PrintMenu and the chosen job. */ break;
-    case 3: /* Hook: AppendRecord(program); */ EnterRecordEditor(program); break;
+    case 3: recordops::AppendRecord(program); EnterRecordEditor(program); break;
     case 4: DeleteChoice(program); break;
-    case 5: /* Hook: InsertRecord(program); */ break;
+    case 5: recordops::InsertRecord(program); break;
     case 6: /* Hook: SortRecords(program); */ program.table.currentRecord = 1; break;
     case 7: /* Hook: SearchMenu(program); */ break;
     case 8: /* Hook: CaptureMenu, then CaptureRecord, AppendCaptureFile or RenameCaptureFile. */ break;
-    case 9: /* Hook: QuitMenu(program); HideMouse; ExitProgram when quitResult > 0. */ break;
+    case 9: QuitChoice(program); break;
     case 10: LoadCarouselFile(program); break;
     default: break;  // -1: the menu could not be opened
   }

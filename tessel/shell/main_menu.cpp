@@ -121,8 +121,11 @@ int MainMenu(Program& program) {
           open = false;
         }
         break;
-      case F9:  // Hook (with DeleteRecord): program.shell.deleteConfirmed = true;
-                // PrintMessage(program, " F9/Record Deleted "); result = kMenuDelete; open = false;
+      case F9:
+        program.shell.deleteConfirmed = true;
+        PrintMessage(program, " F9/Record Deleted ");
+        result = kMenuDelete;
+        open = false;
         break;
       case F10:
         QuitWithoutSaving(program);
