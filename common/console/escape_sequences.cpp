@@ -142,8 +142,8 @@ DecodeResult NumberedKey(const Fields& f, char final, bool altPrefix, std::size_
   // xterm's modifyOtherKeys: ESC [ 27 ; mods ; code ~
   if (final == '~' && number == 27 && f.count >= 3)
     return CharacterKey(f.value[2], WithAlt(ModifiersFromParameter(f.value[1]), altPrefix), count);
-  NamedKey key;
-  bool shifted;
+  NamedKey key = NamedKey::Esc;
+  bool shifted = false;
   if (!TildeKey(number, key, shifted)) return DiscardBytes(count);
   Modifiers mods = WithAlt(ModifiersFromParameter(f.At(1, 1)), altPrefix);
   mods.shift = mods.shift || shifted || final == '$' || final == '@';
@@ -170,7 +170,7 @@ DecodeResult KittyKey(const Fields& f, bool altPrefix, std::size_t count) {
   int code = f.At(0, 0);
   Modifiers mods = WithAlt(ModifiersFromParameter(f.At(1, 1)), altPrefix);
   int character;
-  NamedKey key;
+  NamedKey key = NamedKey::Esc;
   if (KittyFunctionalKey(code, character, key))
     return character ? CharacterKey(character, mods, count) : KeyOf(NamedKeyCode(key, mods), count);
   if (code >= 0xE000 && code <= 0xF8FF) return DiscardBytes(count);  // modifier keys, media keys
@@ -206,7 +206,7 @@ DecodeResult X10Mouse(std::string_view bytes, std::size_t finalIndex, bool input
 // Cursor keys and Home/End (A B C D H F) and F1-F4 (P Q R S) with xterm's
 // modifier field: ESC [ 1 ; mods X (xterm, VTE, tmux, kitty).
 DecodeResult LetterKey(const Fields& f, char final, bool altPrefix, std::size_t count) {
-  NamedKey key;
+  NamedKey key = NamedKey::Esc;
   switch (final) {
     case 'A': key = NamedKey::Up; break;
     case 'B': key = NamedKey::Down; break;

@@ -1,6 +1,7 @@
 #include "common/console/frame_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/cp437.h"
 
@@ -163,6 +164,8 @@ void FrameWriter::WriteCells(const Screen& screen, std::string& out) {
 void FrameWriter::WriteRow(const Screen& screen, int row, std::string& out) {
   const Cell* shown = &shown_[(row - 1) * Screen::kColumns];
   const Cell* wanted = &screen.cells()[(row - 1) * Screen::kColumns];
+  static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+  if (std::memcmp(wanted, shown, sizeof(Cell) * Screen::kColumns) == 0) return;
   int c = 1;
   while (c <= Screen::kColumns) {
     if (shown[c - 1] == wanted[c - 1]) {
