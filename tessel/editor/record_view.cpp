@@ -1,7 +1,6 @@
 #include "tessel/editor/record_view.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -58,8 +57,10 @@ void EndBox(Program& program, int firstRow) {
 
 // " n" right-aligned in five columns, then two blanks.
 std::string CounterText(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%5s  ", (value < 0 ? std::to_string(value) : " " + std::to_string(value)).c_str());
+  std::string text(value < 0 ? 0 : 1, ' ');  // a blank where a minus sign would stand
+  text.append(std::to_string(value));
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  text.append(2, ' ');
   return text;
 }
 
