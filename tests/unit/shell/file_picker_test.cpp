@@ -1,0 +1,58 @@
+// The picker's list: the matching names in byte order and one empty entry.
+#include <gtest/gtest.h>
+
+#include "common/dosfile.h"
+#include "support/test_support.h"
+#include "tessel/shell/file_menu.h"
+#include "tessel/shell/file_picker.h"
+
+namespace tessel::shell {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(PickerEntries, SortsInByteOrderAndEndsWithTheEmptyEntry) {
+  struct Row {
+    Names names;
+    Names expected;
+  };
+  const Row rows[] = {
+      {{"THINGS.TSL", "ADDRESS.TSL", "SCHEDULE.TSL"}, {"ADDRESS.TSL", "SCHEDULE.TSL", "THINGS.TSL", ""}},
+      {{"B.TSL", "A.TSL"}, {"A.TSL", "B.TSL", ""}},
+      {{"ONE.TSL"}, {"ONE.TSL", ""}},
+      {{}, {""}},
+      // Byte order: upper case before lower case, digits before letters.
+      {{"phone.tsl", "Work.TSL", "2024.TSL", "PHONE.TSL"}, {"2024.TSL", "PHONE.TSL", "Work.TSL", "phone.tsl", ""}},
+      {{"Z.TSL", "Y.TSL", "X.TSL", "W.TSL"}, {"W.TSL", "X.TSL", "Y.TSL", "Z.TSL", ""}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(PickerEntries(row.names), row.expected);
+}
+
+TEST(PickerTitle, NamesTheMode) {
+  EXPECT_STREQ(PickerTitle(PickerMode::Load), "LOAD");
+  EXPECT_STREQ(PickerTitle(PickerMode::Font), "PICK FONT");
+  EXPECT_STREQ(PickerTitle(PickerMode::Delete), "DELETE");
+}
+
+TEST(PickerListing, MatchesTheExtensionWithoutRegardToCase) {
+  testing::ScratchDir scratch;
+  for (const char* name : {"phone.tsl", "WORK.TSL", "Mixed.Tsl", "notes.tsn", "phone.tsl.bak", "tsl"})
+    testing::WriteFileBytes(name, "");
+  EXPECT_EQ(PickerEntries(dosfile::ListMatching("*.TSL")), (Names{"Mixed.Tsl", "WORK.TSL", "phone.tsl", ""}));
+}
+
+TEST(OpenableCardName, OnlyNamesThatLoadUnderThemselves) {
+  struct Row {
+    const char* name;
+    bool openable;
+  };
+  const Row rows[] = {
+      {"ADDRESS.TSL", true},  {"phone.tsl", true},        {"my-list.Tsl", true}, {"A_1.TSL", true},
+      {"12345678.TSL", true}, {"123456789.TSL", false},   {"my file.tsl", false}, {"caf\xC3\xA9.tsl", false},
+      {".TSL", false},        {"a.b.tsl", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(OpenableCardName(row.name), row.openable) << row.name;
+}
+
+}  // namespace
+}  // namespace tessel::shell
