@@ -13,9 +13,12 @@ constexpr std::string_view kLegends[3] = {
 }  // namespace
 
 std::string RecordLabel(int64_t number) {
-  std::string numberText = " " + std::to_string(number);
-  int pad = 13 - int(numberText.size());
-  return std::string(pad > 0 ? pad : 0, ' ') + "#" + numberText;
+  std::string digits = std::to_string(number);
+  int pad = 12 - int(digits.size());  // 13 minus the length of " n"
+  std::string label(size_t(pad > 0 ? pad : 0), ' ');
+  label += "# ";
+  label += digits;
+  return label;
 }
 
 void BuildDisplayTexts(std::string_view record, int64_t number,
