@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/editor_state.h"
 #include "tessel/editor/view_state.h"
+#include "tessel/recordops/search_state.h"
 #include "tessel/shell/file_menu_state.h"
 #include "tessel/shell/shell_state.h"
 #include "tessel/store/record_table.h"
@@ -38,6 +39,8 @@ struct Program {
   shell::ShellState shell;
   // File and quit menus: the last quit menu's answer.
   shell::FileMenuState files;
+  // Record search: the held search text.
+  recordops::SearchState search;
   // Further subsystems add their state structs here.
 };
 
