@@ -24,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 struct TerminalConsole::State {
   TerminalOptions options;
   TerminalModes modes;
-  int in = STDIN_FILENO;
-  int out = STDOUT_FILENO;
+  int in;
+  int out;
   FrameWriter writer;
   std::string output;  // reused for every frame
   std::string input;   // bytes read and not yet decoded
@@ -39,7 +39,7 @@ struct TerminalConsole::State {
   Clock::time_point lastFrame{};
 
   explicit State(const TerminalOptions& o)
-      : options(o), modes{o.mouse}, writer(o.synchronizedUpdate) {
+      : options(o), modes{o.mouse}, in(o.inputFd), out(o.outputFd), writer(o.synchronizedUpdate) {
     output.reserve(16384);
   }
 };
@@ -205,10 +205,11 @@ Key TerminalConsole::GetKey() {
 bool TerminalConsole::KeyReady() {
   State& s = *state_;
   ReadAvailable(s, screen());
+  if (s.tooSmall) s.input.clear();  // keys typed while the notice shows
   // Drop what gives no key, so that a mouse release is not a key waiting.
   while (!s.input.empty()) {
     DecodeResult r = DecodeKey(s.input, false);
-    if (r.kind != DecodeResult::Discard) return !s.tooSmall;
+    if (r.kind != DecodeResult::Discard) return true;
     s.input.erase(0, std::max<std::size_t>(r.consumed, 1));
     if (r.refused) RingNow(s);
   }
@@ -303,7 +304,7 @@ void TerminalConsole::EndKeepingRegion(int top, int left, int bottom, int right)
 }
 
 std::unique_ptr<TerminalConsole> OpenTerminal(const TerminalOptions& options) {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
+  if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) return nullptr;
   auto state = std::make_unique<TerminalConsole::State>(options);
   if (!guard::Take(state->in, state->out, RestoreBytes(state->modes))) return nullptr;
   if (!guard::EnterRawMode()) {

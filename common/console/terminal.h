@@ -12,8 +12,10 @@
 namespace tessel::console {
 
 struct TerminalOptions {
-  bool mouse = true;             // report left clicks (SGR mouse mode)
+  bool mouse = true;               // report left clicks (SGR mouse mode)
   bool synchronizedUpdate = true;  // wrap each frame in CSI ?2026 h/l
+  int inputFd = 0;                 // the terminal to read keys from …
+  int outputFd = 1;                // … and to draw on
 };
 
 class TerminalConsole : public Console {
@@ -47,8 +49,9 @@ class TerminalConsole : public Console {
   std::unique_ptr<State> state_;
 };
 
-// Takes over the controlling terminal on stdin/stdout. Returns null when
-// either is not a terminal or a terminal console is already open.
+// Takes over the terminal (stdin and stdout unless the options name other
+// descriptors). Returns null when either is not a terminal or a terminal
+// console is already open.
 std::unique_ptr<TerminalConsole> OpenTerminal(const TerminalOptions& options = {});
 
 }  // namespace tessel::console
