@@ -1,0 +1,216 @@
+#include "tessel/recordops/capture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "common/card.h"
+#include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/program.h"
+#include "tessel/shell/card_loading.h"
+
+namespace tessel::recordops {
+namespace {
+
+using dosfile::FileOps;
+using dosfile::FileStatus;
+
+constexpr int kRenameWindow = 4;
+// Show the passed text, beep on refusal, Ins and Del.
+constexpr int kNameOptions = 0x018B;
+constexpr std::size_t kNameWidth = 8;
+
+enum CaptureChoice { kCapture = 1, kAppend = 2, kRename = 3 };
+
+const std::vector<std::string>& CaptureMenuItems() {
+  static const std::vector<std::string> items = {"Capture Menu", "      Capture This Record",
+                                                 "Append Capture Records To This File", "     Rename Capture.Tsl File"};
+  return items;
+}
+
+bool CaptureFileIsOpen(const Program& program) {
+  return dosfile::SameNameNoCase(program.table.cardFileName, kCaptureCardName);
+}
+
+void RefuseCaptureToCapture(Program& program) {
+  editor::Beep(program);
+  editor::ShowMessage(program, "X Capture 2 Capture");
+}
+
+// The capture file as spelled on disk, or the spelling that creates it.
+std::string CapturePath() { return dosfile::DiskName(kCaptureFileName); }
+
+// Opening a missing capture file leaves it behind empty, as the record
+// access of every operation here does.
+void CreateEmptyCaptureFile(FileOps& ops) {
+  const int fd = ops.Open(kCaptureFileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd >= 0) ops.Close(fd);
+}
+
+FileStatus WriteAll(int fd, const char* data, std::size_t size, const std::string& path, FileOps& ops) {
+  while (size > 0) {
+    const ssize_t written = ops.Write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return FileStatus::Failed("Capture", path, "write", written < 0 ? errno : ENOSPC);
+    data += written;
+    size -= std::size_t(written);
+  }
+  return FileStatus::Ok();
+}
+
+// Writes `record` after the last whole record of the file (over a short
+// tail, which readers ignore anyway) and flushes it. On any failure the
+// file is cut back to the size it had.
+FileStatus AppendRecordBytes(const std::string& path, const CardRecord& record, FileOps& ops) {
+  const int fd = ops.Open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return FileStatus::Failed("Capture", path, "open", errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    FileStatus status = FileStatus::Failed("Capture", path, "stat", errno);
+    ops.Close(fd);
+    return status;
+  }
+  const off_t oldSize = st.st_size;
+  const off_t offset = oldSize - oldSize % off_t(kRecordSize);
+  FileStatus status;
+  if (::lseek(fd, offset, SEEK_SET) < 0) status = FileStatus::Failed("Capture", path, "seek", errno);
+  if (status.ok()) status = WriteAll(fd, reinterpret_cast<const char*>(&record), kRecordSize, path, ops);
+  if (status.ok() && ops.Fsync(fd) != 0) status = FileStatus::Failed("Capture", path, "fsync", errno);
+  if (!status.ok() && ::ftruncate(fd, oldSize) == 0) ops.Fsync(fd);
+  if (ops.Close(fd) != 0 && status.ok()) status = FileStatus::Failed("Capture", path, "close", errno);
+  return status;
+}
+
+// The captured records, or a failure; none when the file is missing (it
+// is then created empty).
+FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, FileOps& ops) {
+  records.clear();
+  if (!dosfile::FileExistsNoCase(kCaptureFileName)) {
+    CreateEmptyCaptureFile(ops);
+    return FileStatus::Ok();
+  }
+  std::string bytes;
+  FileStatus status = dosfile::ReadWholeFile(CapturePath(), bytes, "Append", ops);
+  if (status.ok()) records = ParseCardFile(bytes);
+  return status;
+}
+
+// Edits the new name; only Enter ends it.
+std::string AskNewName(Program& program) {
+  std::string field(kNameWidth, ' ');
+  int window = kRenameWindow;
+  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), ".TSL Extension Not Needed", window);
+  if (window > 0) {
+    kit::PrintInWindow(program.kit, window, " New Name to apply to Capture file: ");
+    int position = 1;
+    int exitCode = kit::fieldexit::NotRun;
+    do {
+      kit::FieldEditor(program.kit, window, field, 1, kNameOptions, 0, "", position, exitCode);
+    } while (exitCode == kit::fieldexit::Continue);
+    kit::RemoveWindow(program.kit, window);
+  }
+  program.screen().ShowCursor(false);
+  return field;
+}
+
+void RefuseTakenName(Program& program) {
+  editor::Beep(program);
+  editor::ShowMessage(program, "X Name Already Used");
+}
+
+}  // namespace
+
+int CaptureMenu(Program& program) {
+  kit::MouseRangeX(program.kit, 32, 320);
+  kit::MouseRangeY(program.kit, 16, 32);
+  const int popup = program.view.PopupColour();
+  int choice = 0;
+  int key = 0;
+  kit::PickMenu(program.kit, choice, key, 1, popup, popup, 3, 1, 3, CaptureMenuItems());
+  return choice;
+}
+
+void RunCaptureChoice(Program& program, int choice) {
+  switch (choice) {
+    case kCapture: CaptureRecord(program); break;
+    case kAppend: AppendCaptureFile(program); break;
+    case kRename: RenameCaptureFile(program); break;
+    default: break;
+  }
+}
+
+void CaptureRecord(Program& program, FileOps& ops) {
+  if (CaptureFileIsOpen(program)) {
+    RefuseCaptureToCapture(program);
+    return;
+  }
+  const store::RecordTable& table = program.table;
+  const CardRecord& record = table.records[std::size_t(table.currentRecord)];
+  shell::ReportFileStatus(program, AppendRecordBytes(CapturePath(), record, ops));
+}
+
+void LineEditorCapture(Program& program, FileOps& ops) {
+  for (int hertz = 5000; hertz >= 1000; hertz -= 500) program.console.Tone(hertz, 0.1);
+  editor::ShowMessage(program, " F4/Record Capture ");
+  CaptureRecord(program, ops);
+}
+
+void AppendCaptureFile(Program& program, FileOps& ops) {
+  std::vector<CardRecord> captured;
+  if (!shell::ReportFileStatus(program, ReadCapturedRecords(captured, ops))) return;
+  if (captured.empty()) {
+    editor::Beep(program);
+    return;
+  }
+  store::RecordTable& table = program.table;
+  if (table.recordCount + int(captured.size()) > table.maxRecords) {
+    editor::Beep(program);
+    editor::ShowMessage(program, "Max Records Reached");
+    return;
+  }
+  for (CardRecord& record : captured) {
+    // The note stayed behind in the file the record came from; kept, the
+    // link would point at an unrelated note of this file.
+    record.noteNumber = kNoNoteNumber;
+    table.records[std::size_t(++table.recordCount)] = record;
+  }
+}
+
+void RenameCaptureFile(Program& program, FileOps& ops) {
+  std::string typed = AskNewName(program);
+  if (CaptureFileIsOpen(program)) {
+    RefuseCaptureToCapture(program);
+    return;
+  }
+  if (typed.find_first_not_of(' ') == std::string::npos) {
+    editor::Beep(program);
+    return;
+  }
+  if (!dosfile::FileExistsNoCase(kCaptureFileName)) {
+    CreateEmptyCaptureFile(ops);
+    return;
+  }
+  const std::string from = CapturePath();
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0 || st.st_size == 0) return;
+
+  const std::string newName = CardFileNameFor(MakeBaseName(typed));
+  if (dosfile::FileExistsNoCase(newName) || dosfile::SameNameNoCase(newName, program.table.cardFileName)) {
+    RefuseTakenName(program);
+    return;
+  }
+  if (ops.RenameNoReplace(from, newName) != 0) {
+    if (errno == EEXIST) {
+      RefuseTakenName(program);
+      return;
+    }
+    shell::ReportFileStatus(program, FileStatus::Failed("Rename", from, "rename", errno));
+  }
+}
+
+}  // namespace tessel::recordops
