@@ -6,7 +6,10 @@
 #include "common/dosfile.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/recordops/capture.h"
 #include "tessel/recordops/records.h"
+#include "tessel/recordops/search.h"
+#include "tessel/recordops/sort.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/command_line.h"
 #include "tessel/shell/file_menu.h"
@@ -106,9 +109,9 @@ void Dispatch(Program& program, int menuChoice) {
     case 3: recordops::AppendRecord(program); EnterRecordEditor(program); break;
     case 4: DeleteChoice(program); break;
     case 5: recordops::InsertRecord(program); break;
-    case 6: /* Hook: SortRecords(program); */ program.table.currentRecord = 1; break;
-    case 7: /* Hook: SearchMenu(program); */ break;
-    case 8: /* Hook: CaptureMenu, then CaptureRecord, AppendCaptureFile or RenameCaptureFile. */ break;
+    case 6: recordops::SortRecords(program); program.table.currentRecord = 1; break;
+    case 7: recordops::SearchMenu(program); break;
+    case 8: recordops::RunCaptureChoice(program, recordops::CaptureMenu(program)); break;
     case 9: QuitChoice(program); break;
     case 10: LoadCarouselFile(program); break;
     default: break;  // -1: the menu could not be opened
