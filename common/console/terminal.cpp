@@ -306,7 +306,8 @@ void TerminalConsole::EndKeepingRegion(int top, int left, int bottom, int right)
 std::unique_ptr<TerminalConsole> OpenTerminal(const TerminalOptions& options) {
   if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) return nullptr;
   auto state = std::make_unique<TerminalConsole::State>(options);
-  if (!guard::Take(state->in, state->out, RestoreBytes(state->modes))) return nullptr;
+  if (!guard::Take(state->in, state->out, SetUpBytes(state->modes), RestoreBytes(state->modes)))
+    return nullptr;
   if (!guard::EnterRawMode()) {
     guard::Release();
     return nullptr;

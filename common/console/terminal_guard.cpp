@@ -22,12 +22,16 @@ struct Held {
   int fd = -1;     // the terminal whose mode is saved
   int outFd = -1;  // where the restore bytes go
   termios saved{};
+  termios rawMode{};
   char restore[kMaxRestore] = {};
   std::size_t restoreLength = 0;
+  char setUp[kMaxRestore] = {};
+  std::size_t setUpLength = 0;
   volatile sig_atomic_t raw = 0;  // the terminal is in our mode now
   int resizePipe[2] = {-1, -1};
   struct sigaction previous[std::size(kRestoreSignals)] = {};
   struct sigaction previousWinch = {};
+  struct sigaction previousStop = {};
   bool exitHookSet = false;
 };
 
@@ -54,11 +58,46 @@ void OnFatalSignal(int sig) {
   ::raise(sig);  // delivered with the default action once this returns
 }
 
-void OnResize(int) {
-  int saved = errno;
+void AskForRepaint() {
   char b = 'w';
   ssize_t ignored = ::write(held().resizePipe[1], &b, 1);
   (void)ignored;
+}
+
+void OnResize(int) {
+  int saved = errno;
+  AskForRepaint();
+  errno = saved;
+}
+
+void SetHandler(int sig, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(sig, &sa, previous);
+}
+
+// A stop from outside (kill -TSTP; Ctrl+Z itself is a key): the terminal
+// is given back while stopped and taken again, repainted, on continuing.
+void OnStop(int sig) {
+  int saved = errno;
+  Held& h = held();
+  bool wasRaw = h.raw != 0;
+  GiveBack();
+  SetHandler(sig, SIG_DFL, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(sig);  // stops here until SIGCONT
+  SetHandler(sig, OnStop, nullptr);
+  if (wasRaw) {
+    ::tcsetattr(h.fd, TCSAFLUSH, &h.rawMode);
+    WriteAll(h.outFd, h.setUp, h.setUpLength);
+    h.raw = 1;
+    AskForRepaint();
+  }
   errno = saved;
 }
 
@@ -75,15 +114,19 @@ bool MakePipe(int fds[2]) {
 
 }  // namespace
 
-bool Take(int inFd, int outFd, const std::string& restoreBytes) {
+bool Take(int inFd, int outFd, const std::string& setUpBytes, const std::string& restoreBytes) {
   Held& h = held();
-  if (h.taken || restoreBytes.size() > kMaxRestore || !::isatty(inFd)) return false;
+  if (h.taken || restoreBytes.size() > kMaxRestore || setUpBytes.size() > kMaxRestore ||
+      !::isatty(inFd))
+    return false;
   if (::tcgetattr(inFd, &h.saved) != 0) return false;
   if (!MakePipe(h.resizePipe)) return false;
   h.fd = inFd;
   h.outFd = outFd;
   std::memcpy(h.restore, restoreBytes.data(), restoreBytes.size());
   h.restoreLength = restoreBytes.size();
+  std::memcpy(h.setUp, setUpBytes.data(), setUpBytes.size());
+  h.setUpLength = setUpBytes.size();
   h.taken = true;
 
   struct sigaction sa {};
@@ -91,11 +134,8 @@ bool Take(int inFd, int outFd, const std::string& restoreBytes) {
   sigemptyset(&sa.sa_mask);
   for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
     ::sigaction(kRestoreSignals[i], &sa, &h.previous[i]);
-  struct sigaction winch {};
-  winch.sa_handler = OnResize;
-  winch.sa_flags = SA_RESTART;
-  sigemptyset(&winch.sa_mask);
-  ::sigaction(SIGWINCH, &winch, &h.previousWinch);
+  SetHandler(SIGWINCH, OnResize, &h.previousWinch);
+  SetHandler(SIGTSTP, OnStop, &h.previousStop);
   if (!h.exitHookSet) h.exitHookSet = std::atexit(AtExit) == 0;
   return true;
 }
@@ -111,6 +151,7 @@ bool EnterRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  h.rawMode = raw;
   if (::tcsetattr(h.fd, TCSAFLUSH, &raw) != 0) return false;
   h.raw = 1;
   return true;
@@ -125,6 +166,7 @@ void Release() {
   for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
     ::sigaction(kRestoreSignals[i], &h.previous[i], nullptr);
   ::sigaction(SIGWINCH, &h.previousWinch, nullptr);
+  ::sigaction(SIGTSTP, &h.previousStop, nullptr);
   ::close(h.resizePipe[0]);
   ::close(h.resizePipe[1]);
   h.resizePipe[0] = h.resizePipe[1] = -1;

@@ -7,18 +7,19 @@
 
 namespace tessel::console::guard {
 
-// Saves the mode of the terminal on inFd (restore bytes go to outFd),
-// installs the handlers for the terminating and fatal signals, SIGWINCH
-// and the exit hook. False when a terminal is already held or inFd is not
-// a terminal.
-bool Take(int inFd, int outFd, const std::string& restoreBytes);
+// Saves the mode of the terminal on inFd (set-up and restore bytes go to
+// outFd), installs the handlers for the terminating and fatal signals,
+// SIGWINCH, SIGTSTP and the exit hook. False when a terminal is already
+// held or inFd is not a terminal.
+bool Take(int inFd, int outFd, const std::string& setUpBytes, const std::string& restoreBytes);
 // Raw mode: bytes arrive one by one, unechoed, Ctrl+C and Ctrl+Z are keys.
 bool EnterRawMode();
 // Gives the terminal back (restore bytes, saved mode); the handlers stay.
 void Suspend();
 // Gives it back for good and removes the handlers.
 void Release();
-// Readable after the terminal's size changed (drain it with DrainResize).
+// Readable when the screen must be sent whole: after the terminal's size
+// changed or the program continued after a stop (drain it with DrainResize).
 int ResizeFd();
 void DrainResize();
 

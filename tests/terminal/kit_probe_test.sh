@@ -35,6 +35,16 @@ wait_for() {
 
 row() { tm capture-pane -p -t probe | sed -n "$1p"; }
 
+# Waits until a tmux format (e.g. #{alternate_on}) has the given value.
+wait_display() {
+  local format=$1 value=$2 what=$3
+  for _ in $(seq 1 100); do
+    [ "$(tm display -p -t probe "$format")" = "$value" ] && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for: $what"
+}
+
 # Starts the probe in a fresh session. When it ends, the shell around it
 # prints its status and the terminal's settings, so the test can see the
 # terminal it left behind.
@@ -200,6 +210,30 @@ for sig in HUP INT QUIT SEGV ABRT; do
   kill -"$sig" "$(cat "$work/pid")"
   expect_restored "SIG$sig" $((128 + num))
 done
+
+# --- A stop from outside gives the terminal back; fg takes it again ---------
+# Run from an interactive shell with job control, as a user would.
+cleanup_session
+rm -f "$work/pid" "$work/stty"
+tm new-session -d -s probe -x 80 -y 25 -e LANG=C.UTF-8 \
+  "bash --norc --noprofile -i" || fail "tmux could not start bash"
+wait_for '[$#] *$' "the shell prompt"
+tm send-keys -t probe "sh -c 'echo \$\$ > $work/pid; exec $probe'" Enter
+wait_for '^READY' "the probe to start from the shell"
+kill -TSTP "$(cat "$work/pid")"
+wait_display '#{alternate_on}' 0 "the normal screen while stopped"
+wait_for 'Stopped' "the shell to report the stopped job"
+tm send-keys -t probe "stty -a > $work/stty" Enter
+for _ in $(seq 1 40); do [ -s "$work/stty" ] && break; sleep 0.05; done
+grep -Eq '(^|[ ;])-icanon' "$work/stty" && fail "stopped: still -icanon"
+grep -Eq '(^|[ ;])icanon' "$work/stty" || fail "stopped: icanon not restored"
+tm send-keys -t probe "fg" Enter
+wait_display '#{alternate_on}' 1 "the alternate screen after fg"
+wait_for 'Kit Probe' "the repaint after fg"
+count=0
+expect_key "KEY -59 00 3b" F1
+tm send-keys -t probe F10
+wait_display '#{alternate_on}' 0 "the end after fg"
 
 # --- F7 ends keeping the window in the normal screen ------------------------
 start_probe
