@@ -1,0 +1,115 @@
+// The user appends, inserts and deletes records from the main menu: F9
+// deletes at once, " Delete Record" asks first.
+#include <gtest/gtest.h>
+
+#include "support/program_fixture.h"
+
+namespace tessel::testing {
+namespace {
+
+using namespace console::key;
+
+std::string NoteSlot(char letter) {
+  std::string slot;
+  for (int line = 0; line < 21; ++line) slot += std::string(75, letter) + "\r\n";
+  return slot;
+}
+
+class RecordOperations : public ProgramTest {
+ protected:
+  void SetUp() override {
+    WriteFileBytes("ADDRESS.TSL", CardBytes({MakeCard({"Ada"}, 10), MakeCard({"Bob"}, 11), MakeCard({"Cy"}, 12)}));
+    WriteFileBytes("ADDRESS.TSN", NoteSlot('A') + NoteSlot('B') + NoteSlot('C'));
+  }
+  // Main menu item n (the highlight starts on item 1).
+  void MainItem(int n) {
+    for (int i = 1; i < n; ++i) console.Type({Down});
+    console.Type({Enter});
+  }
+  std::string ShownLine1() { return console.Text(8, 28, 35); }
+  std::string Card(const std::string& line1) { return std::string(MakeCard({line1}).Line(1)); }
+};
+
+TEST_F(RecordOperations, F9DeletesTheCurrentRecordAndItsNoteWithoutAsking) {
+  console.Type({F9});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 2);
+  EXPECT_EQ(ShownLine1(), Card("Bob"));
+  EXPECT_EQ(console.Text(23, 3, 19), " F9/Record Deleted ");
+  EXPECT_FALSE(kit::WindowOpen(program.kit, 3));
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSN"), NoteSlot('B') + NoteSlot('C'));
+  EXPECT_EQ(program.table.records[1].noteNumber, 10);
+  EXPECT_EQ(program.table.records[2].noteNumber, 11);
+  EXPECT_EQ(console.Text(8, 72, 5), "    2") << "the record count shown";
+}
+
+TEST_F(RecordOperations, DeleteRecordAsksAndDeletesOnY) {
+  MainItem(4);
+  console.Type({'y', Enter});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 2);
+  EXPECT_EQ(ShownLine1(), Card("Bob"));
+}
+
+TEST_F(RecordOperations, DeleteRecordWaitsForTheConfirmation) {
+  MainItem(4);
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(kit::WindowOpen(program.kit, 3));
+  EXPECT_EQ(console.Text(18, 11, 41), " Please confirm your decision to DELETE: ");
+}
+
+TEST_F(RecordOperations, DeleteRecordKeepsTheRecordUnlessConfirmed) {
+  MainItem(4);
+  console.Type({'n', Enter});
+  MainItem(4);
+  console.Type({Esc});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 3);
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSN"), NoteSlot('A') + NoteSlot('B') + NoteSlot('C'));
+  EXPECT_FALSE(program.shell.deleteConfirmed);
+}
+
+TEST_F(RecordOperations, AfterDeletingANoteTheFileMustBeSavedBeforeLeaving) {
+  console.Type({F9, F10, Enter});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded) << "F10 was refused";
+  EXPECT_TRUE(program.store.mustSave);
+  EXPECT_EQ(console.BeepCount(), 1);
+
+  console.Type({F7, F10});
+  EXPECT_EQ(Continue(), RunEnd::ProgramEnded);
+  const std::vector<CardRecord> saved = ParseCardFile(ReadFileBytes("ADDRESS.TSL"));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].noteNumber, 10);
+  EXPECT_EQ(saved[1].noteNumber, 11);
+}
+
+TEST_F(RecordOperations, AppendEntersTheEditorOnANewBlankRecord) {
+  MainItem(3);
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 4);
+  EXPECT_EQ(program.table.currentRecord, 4);
+  EXPECT_EQ(console.Text(10, 28, 35), std::string(kBlankRecordText));
+}
+
+TEST_F(RecordOperations, InsertAtTheFirstRecordShowsTheBlankRecordFirst) {
+  MainItem(5);
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 4);
+  EXPECT_EQ(program.table.currentRecord, 1);
+  EXPECT_EQ(console.Text(10, 28, 35), std::string(kBlankRecordText));
+  EXPECT_EQ(program.table.records[2].Line(1), Card("Ada"));
+}
+
+TEST_F(RecordOperations, AppendAndInsertAtTheLimitBeep) {
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  program.table.maxRecords = 3;
+  MainItem(3);
+  MainItem(5);
+  EXPECT_EQ(Continue(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.recordCount, 3);
+  EXPECT_EQ(console.BeepCount(), 2);
+  EXPECT_EQ(console.Text(23, 3, 19), "Max Records Reached");
+}
+
+}  // namespace
+}  // namespace tessel::testing
