@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# tessel on a real terminal (tmux at 80 x 25): the user opens a second card
+# file from the file menu's picker, changes it, leaves through the quit
+# menu's " Save Current File with Changes", starts again and finds the
+# change saved.
+set -u
+
+build=${1:?usage: tessel_file_menu_test.sh BUILD_DIR}
+tessel=$(cd "$build" && pwd)/tessel
+socket=tessel_file_menu$$
+work=$(mktemp -d)
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  tm capture-pane -p -t tessel >&2 2>/dev/null
+  exit 1
+}
+
+command -v tmux >/dev/null || fail "tmux is not installed"
+[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
+
+wait_for() {
+  local pattern=$1 what=${2:-$1}
+  for _ in $(seq 1 100); do
+    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  fail "timed out waiting for: $what"
+}
+
+row() { tm capture-pane -p -t tessel | sed -n "$1p"; }
+keys() { tm send-keys -t tessel "$@"; }
+
+# One 256-byte card: line 1 as given, the other lines blank, no note.
+card() { printf '%-35s%-35s%-35s%-35s%-35s%-20s%-20s%-20s%-20s\011' "$1" "" "" "" "" "" "" "" ""; }
+
+# Starts tessel in $work/cards with the given arguments in a fresh session;
+# the shell around it prints the exit status.
+start_tessel() {
+  tm kill-session -t tessel >/dev/null 2>&1
+  tm new-session -d -s tessel -x 80 -y 25 -c "$work/cards" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    "sh -c '$tessel $*; echo EXIT=\$?; sleep 60'" || fail "tmux could not start"
+}
+
+mkdir "$work/cards"
+{ card "Address one"; card "Address two"; } > "$work/cards/ADDRESS.TSL"
+{ card "Work one"; card "Work two"; card "Work three"; } > "$work/cards/work.tsl"
+address=$(cksum < "$work/cards/ADDRESS.TSL")
+
+start_tessel
+wait_for 'Main Menu' "the main menu"
+row 8 | grep -q 'Address one' || fail "ADDRESS.TSL is open first"
+
+# Main menu "   File Menu", then "    Open An Existing File".
+keys Enter
+wait_for 'File Menu' "the file menu"
+keys Enter
+wait_for 'Select' "the quit menu"
+row 4 | grep -q 'Save Current File with Changes' || fail "the quit menu's first item"
+keys Enter
+wait_for 'LOAD' "the file picker"
+row 6 | grep -q 'ADDRESS.TSL' || fail "ADDRESS.TSL first in the picker"
+row 7 | grep -q 'work.tsl' || fail "work.tsl second in the picker"
+keys Down Enter
+wait_for 'WORK\.TSL' "WORK.TSL in the status panel"
+row 8 | grep -q 'Work one' || fail "the first card of work.tsl"
+[ -f "$work/cards/work.\$\$L" ] || [ -f "$work/cards/WORK.\$\$L" ] || fail "no backup of the opened file"
+
+# The change: F9 deletes the first card at once.
+keys F9
+wait_for 'F9/Record Deleted' "the F9 message"
+row 8 | grep -q 'Work two' || fail "the second card is current after the delete"
+
+# Main menu "   Quit Menu" (Up wraps to the last item), then save.
+keys Up Enter
+wait_for 'Select' "the quit menu"
+keys Enter
+wait_for '^EXIT=0$' "the end after saving"
+[ "$(wc -c < "$work/cards/work.tsl")" -eq 512 ] || fail "work.tsl should hold two cards"
+ls "$work/cards" | grep -q '\$\$' && fail "backups left behind: $(ls "$work/cards")"
+[ "$(cksum < "$work/cards/ADDRESS.TSL")" = "$address" ] || fail "ADDRESS.TSL changed"
+
+# Started again on the file: the change is there.
+start_tessel work
+wait_for 'Main Menu' "the main menu after the restart"
+row 8 | grep -q 'Work two' || fail "the saved change after the restart"
+row 8 | grep -Eq '1 +2' || fail "record 1 of 2 after the restart"
+keys F10
+wait_for '^EXIT=0$' "F10 after the restart"
+
+echo "PASS: open a second file from the picker, change it, save through the quit menu, see it again"
