@@ -131,6 +131,22 @@ expect_key "KEY 97 61" a
 expect_key "KEY 130 82" -l "é"
 expect_key "CLICK 5 10" -H 1b 5b 3c 30 3b 31 30 3b 35 4d
 
+# Alt with every letter gives its PC scan code; Ctrl with every letter
+# 1-26 (raw mode: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are keys, not signals or
+# flow control).
+scans=(30 48 46 32 18 33 34 35 23 36 37 38 50 49 24 25 16 19 31 20 22 47 17 45 21 44)
+i=0
+for letter in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+  scan=${scans[$i]}
+  expect_key "KEY -$scan 00 $(printf '%02x' "$scan")" "M-$letter"
+  expect_key "KEY $((i + 1)) $(printf '%02x' $((i + 1)))" "C-$letter"
+  i=$((i + 1))
+done
+for digit in 1 2 3 4 5 6 7 8 9 0; do
+  code=$((digit == 0 ? 129 : 119 + digit))
+  expect_key "KEY -$code 00 $(printf '%02x' "$code")" "M-$digit"
+done
+
 # A broken sequence types nothing; the key after it still arrives.
 tm send-keys -t probe -H 1b 5b 31 3b 1b 5b 41
 count=$((count + 1))
