@@ -11,6 +11,7 @@ std::string SetUpBytes(const TerminalModes& modes) {
   s += "\x1b[?25l";    // cursor hidden until a frame places it
   s += "\x1b[?1l";     // cursor keys in normal mode (ESC [ A)
   s += "\x1b>";        // keypad in numeric mode
+  s += "\x1b[?1036h";  // xterm: Alt sends ESC before the key, not an 8-bit character
   if (modes.mouse) {
     s += "\x1b[?1000h";  // report button presses
     s += "\x1b[?1006h";  // … in the SGR form ESC [ < b ; x ; y M
@@ -25,6 +26,7 @@ std::string RestoreBytes(const TerminalModes& modes) {
     s += "\x1b[?1006l";  // mouse reports off
     s += "\x1b[?1000l";
   }
+  s += "\x1b[?1036l";  // xterm's Alt back to its default
   s += "\x1b[0m";      // colours reset
   s += "\x1b[0 q";     // the terminal's own cursor shape
   s += "\x1b[?25h";    // cursor shown
