@@ -160,7 +160,10 @@ bool TakeKey(TerminalConsole::State& s, const Screen& screen, bool wait, Key& ke
     }
     s.input.erase(0, std::max<std::size_t>(r.consumed, 1));
     if (r.refused) RingNow(s);
-    if (r.kind == DecodeResult::KeyReady && !s.tooSmall) {
+    // A larger terminal shows the screen at its top-left; clicks beside it
+    // are on nothing.
+    bool offScreen = r.key.click && !Screen::Inside(r.key.row, r.key.column);
+    if (r.kind == DecodeResult::KeyReady && !s.tooSmall && !offScreen) {
       key = r.key;
       return true;
     }

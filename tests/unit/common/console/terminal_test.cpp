@@ -180,6 +180,7 @@ TEST_F(PtyTerminal, KeyReadyIgnoresWhatGivesNoKey) {
   EXPECT_FALSE(terminal->KeyReady());
   Type("\x1b[<0;3;3m");  // a mouse release
   EXPECT_FALSE(terminal->KeyReady());
+  Type("\x1b[<0;81;4M\x1b[<0;3;26M");  // beside and below the screen
   Type("\x1b[<0;3;4M");
   EXPECT_TRUE(terminal->KeyReady());
   Key key = terminal->GetKey();
