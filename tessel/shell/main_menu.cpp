@@ -163,9 +163,17 @@ void ShowMaxRecords(Program& program) {
   editor::PrintAt(program, 23, 3, " Max Records\xF3  " + std::to_string(program.table.maxRecords));
 }
 
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string ShellCommand() {
   const char* shell = std::getenv("SHELL");
-  return shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+  const std::string program = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+  // The notice goes to the normal screen, where the user meets the shell.
+  return "printf '%s\\n' " + ShellQuote(kShellNotice) + "; exec " + ShellQuote(program);
 }
 
 void CommandShell(Program& program) {
@@ -174,7 +182,7 @@ void CommandShell(Program& program) {
   screen.SetColour(editor::kPlainColour);
   const std::string directory = dosfile::CurrentDirectory();
   screen.Clear(editor::kPlainColour);
-  screen.PrintAt(1, 1, "* DOS SHELL MODE - AFTER DOS SESSION, TYPE 'EXIT' & ENTER TO RETURN TO TESSEL *");
+  screen.PrintAt(1, 1, kShellNotice);
   program.console.RunInteractive(ShellCommand());
   editor::SetColour(program, kPanelColour);
   bool titleShown = false;

@@ -35,7 +35,12 @@ void CommandShell(Program& program);
 // ADDRESS.TSL, THINGS.TSL, SCHEDULE.TSL. False (nothing changed) when the
 // save failed.
 bool FileCarousel(Program& program);
-// The command the shell key runs: $SHELL, or /bin/sh.
+inline constexpr const char* kShellNotice =
+    "* DOS SHELL MODE - AFTER DOS SESSION, TYPE 'EXIT' & ENTER TO RETURN TO TESSEL *";
+// `text` as one word of a POSIX shell command line.
+std::string ShellQuote(const std::string& text);
+// The command line the shell key runs (through sh -c): the notice, then
+// $SHELL, or /bin/sh.
 std::string ShellCommand();
 
 }  // namespace tessel::shell

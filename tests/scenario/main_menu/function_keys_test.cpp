@@ -3,6 +3,9 @@
 // must be saved.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "support/program_fixture.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/shell/main_menu.h"
@@ -11,6 +14,7 @@ namespace tessel::testing {
 namespace {
 
 using namespace console::key;
+namespace fs = std::filesystem;
 
 std::vector<CardRecord> TenCards() {
   std::vector<CardRecord> cards;
@@ -204,17 +208,54 @@ TEST_F(MainMenuKeys, F8ThatCannotSaveStaysOnTheFile) {
   EXPECT_EQ(console.BeepCount(), 1);
 }
 
+// What a command line prints when sh runs it.
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(("sh -c " + shell::ShellQuote(command)).c_str(), "r");
+  if (pipe == nullptr) return "popen failed";
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  ::pclose(pipe);
+  return output;
+}
+
 TEST_F(MainMenuKeys, F6RunsTheShellAndRebuildsTheScreen) {
-  setenv("SHELL", "/bin/true", 1);
+  setenv("SHELL", "/bin/echo", 1);
   console.Type({F6});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   ASSERT_EQ(console.commandsRun.size(), 1u);
-  EXPECT_EQ(console.commandsRun[0], "/bin/true");
+  EXPECT_EQ(OutputOf(console.commandsRun[0]), std::string(shell::kShellNotice) + "\n\n")
+      << "the notice, then the user's shell";
   EXPECT_EQ(console.Text(8, 28, 3), "Ada");
   EXPECT_EQ(console.Text(12, 68, 11), "ADDRESS.TSL");
   EXPECT_EQ(console.Text(14, 68, 5), "[ESC]");
+  EXPECT_EQ(console.Text(1, 38, 14), "Tessel    1.2t");
   unsetenv("SHELL");
-  EXPECT_EQ(shell::ShellCommand(), "/bin/sh");
+  EXPECT_EQ(OutputOf(shell::ShellCommand() + " -c 'echo from sh'"), std::string(shell::kShellNotice) + "\nfrom sh\n");
+}
+
+// A command shell in which the user changes directory.
+struct WanderingShell : console::HeadlessConsole {
+  int RunInteractive(const std::string& command) override {
+    fs::current_path("elsewhere");
+    return HeadlessConsole::RunInteractive(command);
+  }
+};
+
+TEST_F(MainMenuKeys, F6ComesBackToTheDirectoryItLeftFrom) {
+  fs::create_directory("elsewhere");
+  const fs::path home = fs::current_path();
+  WanderingShell wandering;
+  Program other(wandering);
+  wandering.Type({F6});
+  try {
+    shell::StartUp(other, "");
+    shell::MainLoop(other);
+  } catch (const console::ScriptEnded&) {
+  }
+  EXPECT_EQ(wandering.commandsRun.size(), 1u);
+  EXPECT_EQ(fs::current_path(), home);
+  EXPECT_EQ(wandering.Text(8, 28, 3), "Ada");
 }
 
 TEST_F(MainMenuKeys, KeyLegendListsTheFunctionKeys) {

@@ -3,9 +3,12 @@
 // middle, the end box above it and the next two records below.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/cp437.h"
 #include "support/program_fixture.h"
 #include "tessel/editor/record_view.h"
+#include "tessel/shell/card_loading.h"
 
 namespace tessel::testing {
 namespace {
@@ -65,10 +68,17 @@ TEST_F(ThreeCards, StatusPanelShowsLabelsFileAndCounters) {
 }
 
 TEST_F(ThreeCards, DirectoryIsTheCurrentOneWithHomeAsTilde) {
-  setenv("HOME", scratch.path().parent_path().c_str(), 1);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  setenv("HOME", (scratch.path().parent_path().string() + "/").c_str(), 1);
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   const std::string expected = ("~/" + scratch.path().filename().string() + "            ").substr(0, 12);
   EXPECT_EQ(Row(10, 68, 12), expected);
+  setenv("HOME", scratch.path().c_str(), 1);
+  EXPECT_EQ(shell::DisplayDirectory(), "~");
+  setenv("HOME", (scratch.path().string() + "x").c_str(), 1);
+  EXPECT_EQ(shell::DisplayDirectory(), scratch.path().string()) << "a mere prefix is not the home directory";
+  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(ThreeCards, CardFramesStackAcrossTheScreen) {
@@ -193,12 +203,21 @@ TEST_F(ThreeCards, MainMenuOpensOverTheRecordView) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(ThreeCards, EscInTheMenuPassesThroughTheEditorAndBackToTheMenu) {
+TEST_F(ThreeCards, EscEntersTheEditor) {
   console.Type({Esc});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(Row(14, 74, 4), "MENU") << "while the editor runs";
+  EXPECT_EQ(Row(15, 69, 9), "[F5]∙NOTE");
+}
+
+TEST_F(ThreeCards, EscInTheEditorReturnsToTheMenuWithTheHelpKeyShown) {
+  console.Type({Esc, Esc});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(Row(14, 74, 4), "EDIT");
   EXPECT_EQ(Row(15, 69, 9), "[F1]∙HELP");
+  ExpectAttr(15, 69, 73, 0x71);
   ExpectAttr(15, 74, 77, 0x7F);
-  EXPECT_EQ(console.keyWaits, 2);
+  EXPECT_NE(console.RowText(2).find("Main Menu"), std::string::npos);
 }
 
 }  // namespace

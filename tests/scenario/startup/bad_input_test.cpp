@@ -212,3 +212,26 @@ TEST_F(StartUpTest, ReadOnlyCardFileReportsTheSaveAndLosesNothing) {
 
 }  // namespace
 }  // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+TEST_F(StartUpTest, ExitProgramShowsTheTitleAgainThenClearsAndEnds) {
+  WriteFileBytes("ADDRESS.TSL", CardsOf(2));
+  shell::StartUp(program, "");
+  const int refreshesBefore = console.refreshes;
+  try {
+    shell::ExitProgram(program);
+    ADD_FAILURE() << "ExitProgram returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(end.farewell.empty());
+  }
+  EXPECT_GT(console.refreshes, refreshesBefore) << "the title screen was shown before the end";
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.RowText(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(console.AttrAt(25, 80), 0x07);
+  EXPECT_TRUE(Exists("ADDRESS.$$L")) << "the quit menu, not ExitProgram, decides about backups";
+}
+
+}  // namespace
+}  // namespace tessel::testing
