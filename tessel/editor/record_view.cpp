@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "tessel/editor/memo_editor.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/utilities/pictures.h"
@@ -170,11 +171,7 @@ void GoToRecord(Program& program) {
 void ShowRecord(Program& program) {
   const store::RecordTable& table = program.table;
   for (int line = 1; line <= 5; ++line) PrintAt(program, 7 + line, kCardText, table.editRecord.Line(line));
-  if (program.editor.memoVisible) {
-    CloseKeyHelp(program);
-    ShowMemoLines(program);
-    program.editor.cursorColumn = 1;
-  }
+  if (program.editor.memoVisible) MemoEditor(program, false, 0);
   const bool hasNote = table.currentRecord >= 1 && table.currentRecord <= table.Capacity() &&
                        table.records[std::size_t(table.currentRecord)].HasNote();
   PrintAt(program, 15, 79, hasNote ? "\xA5" : " ", kLabelColour);  // Ñ

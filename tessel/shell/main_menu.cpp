@@ -8,6 +8,7 @@
 
 #include "common/dosfile.h"
 #include "kit/kit.h"
+#include "tessel/editor/memo_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
@@ -51,16 +52,6 @@ bool QuitWithoutSaving(Program& program) {
   program.screen().Clear(editor::kPlainColour);
   program.screen().MoveCursor(1, 1);
   throw ProgramEnd{0, farewell};
-}
-
-// Right shows the memo window if it is hidden; it never hides it.
-void ShowMemoWindowForMenu(Program& program) {
-  if (program.editor.memoVisible) return;
-  program.editor.memoVisible = true;
-  editor::CloseKeyHelp(program);
-  editor::DrawMemoWindow(program);
-  editor::ShowMemoLines(program);
-  program.editor.cursorColumn = 1;
 }
 
 void RestoreDirectory(Program& program, const std::string& directory) {
@@ -132,7 +123,8 @@ int MainMenu(Program& program) {
         break;
       case Right:
         program.shell.menuAtBottom = !program.shell.menuAtBottom;
-        ShowMemoWindowForMenu(program);
+        // Right shows the memo window if it is hidden; it never hides it.
+        if (!program.editor.memoVisible) editor::ToggleMemoView(program);
         PlaceMenu(program);
         break;
       default:  // Esc
