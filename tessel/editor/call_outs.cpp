@@ -1,0 +1,14 @@
+#include "tessel/editor/call_outs.h"
+
+#include "tessel/program.h"
+#include "tessel/recordops/capture.h"
+
+namespace tessel::editor {
+
+void CaptureFromEditor(Program& program) { recordops::CaptureRecord(program); }
+
+void RunNoteWindow(Program& /*program*/) {
+  // Hook: notes::EditNote(program);
+}
+
+}  // namespace tessel::editor
