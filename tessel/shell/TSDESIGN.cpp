@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/dosfile.h"
+#include "tessel/editor/record_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/recordops/capture.h"
@@ -95,7 +96,7 @@ void EnterRecordEditor(Program& program) {
   editor::SetColour(program, kPanelColour);
   editor::PrintAt(program, 15, 69, "[F5]\xF9NOTE");
   editor::PrintAt(program, 14, 74, "MENU");
-  // Hook: RecordEditor(program);
+  editor::RecordEditor(program);
   editor::PrintAt(program, 15, 69, "[F1]\xF9", kPanelColour);
   editor::PrintAt(program, 15, 74, "HELP", kLabelColour);
   editor::SetColour(program, kPanelColour);
