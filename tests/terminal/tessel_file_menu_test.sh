@@ -16,7 +16,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- pane ---" >&2
-  tm capture-pane -p -t tessel >&2 2>/dev/null
+  tm capture-pane -p -t "$session" >&2 2>/dev/null
   exit 1
 }
 
@@ -26,23 +26,26 @@ command -v tmux >/dev/null || fail "tmux is not installed"
 wait_for() {
   local pattern=$1 what=${2:-$1}
   for _ in $(seq 1 100); do
-    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
+    if tm capture-pane -p -t "$session" 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
     sleep 0.05
   done
   fail "timed out waiting for: $what"
 }
 
-row() { tm capture-pane -p -t tessel | sed -n "$1p"; }
-keys() { tm send-keys -t tessel "$@"; }
+row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
+keys() { tm send-keys -t "$session" "$@"; }
 
 # One 256-byte card: line 1 as given, the other lines blank, no note.
 card() { printf '%-35s%-35s%-35s%-35s%-35s%-20s%-20s%-20s%-20s\011' "$1" "" "" "" "" "" "" "" ""; }
 
-# Starts tessel in $work/cards with the given arguments in a fresh session;
-# the shell around it prints the exit status.
+# Starts tessel in $work/cards in a new session named $1, with the other
+# arguments; the shell around it prints the exit status. Earlier sessions
+# stay, so the tmux server is never left without one between runs.
+session=
 start_tessel() {
-  tm kill-session -t tessel >/dev/null 2>&1
-  tm new-session -d -s tessel -x 80 -y 25 -c "$work/cards" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+  session=$1
+  shift
+  tm new-session -d -s "$session" -x 80 -y 25 -c "$work/cards" -e LANG=C.UTF-8 -e TERM=tmux-256color \
     "sh -c '$tessel $*; echo EXIT=\$?; sleep 60'" || fail "tmux could not start"
 }
 
@@ -51,7 +54,7 @@ mkdir "$work/cards"
 { card "Work one"; card "Work two"; card "Work three"; } > "$work/cards/work.tsl"
 address=$(cksum < "$work/cards/ADDRESS.TSL")
 
-start_tessel
+start_tessel first
 wait_for 'Main Menu' "the main menu"
 row 8 | grep -q 'Address one' || fail "ADDRESS.TSL is open first"
 
@@ -85,7 +88,7 @@ ls "$work/cards" | grep -q '\$\$' && fail "backups left behind: $(ls "$work/card
 [ "$(cksum < "$work/cards/ADDRESS.TSL")" = "$address" ] || fail "ADDRESS.TSL changed"
 
 # Started again on the file: the change is there.
-start_tessel work
+start_tessel again work
 wait_for 'Main Menu' "the main menu after the restart"
 row 8 | grep -q 'Work two' || fail "the saved change after the restart"
 row 8 | grep -Eq '1 +2' || fail "record 1 of 2 after the restart"
