@@ -127,6 +127,23 @@ TEST_F(QuitMenuScenario, SaveAsANewNameMovesTheNotesAndRestoresTheOldFile) {
     EXPECT_FALSE(Exists(name)) << name;
 }
 
+TEST_F(QuitMenuScenario, SaveAsIsRefusedWhenTheNotesWouldLandOnAnotherFilesNotes) {
+  WriteFileBytes("OTHER.TSN", "other notes");
+  StartWithAnEdit();
+  QuitMenuFromMainMenu();
+  Item(3);
+  console.Type("other");
+  console.Type({Enter});
+  EXPECT_EQ(Continue(), RunEnd::ScriptEnded) << "the program goes on";
+  EXPECT_EQ(program.files.quitResult, 0);
+  EXPECT_EQ(ReadFileBytes("OTHER.TSN"), "other notes");
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSN"), notesAsLoaded);
+  EXPECT_FALSE(Exists("OTHER.TSL"));
+  EXPECT_EQ(program.table.cardFileName, "ADDRESS.TSL");
+  EXPECT_EQ(console.BeepCount(), 1);
+  EXPECT_EQ(console.Text(23, 3, 19), "Rename: Name in use");
+}
+
 TEST_F(QuitMenuScenario, SaveAsWithEscOrABlankNameDoesNothing) {
   StartWithAnEdit();
   for (bool esc : {true, false}) {
