@@ -154,12 +154,6 @@ void CaptureRecord(Program& program, FileOps& ops) {
   shell::ReportFileStatus(program, AppendRecordBytes(CapturePath(), record, ops));
 }
 
-void LineEditorCapture(Program& program, FileOps& ops) {
-  for (int hertz = 5000; hertz >= 1000; hertz -= 500) program.console.Tone(hertz, 0.1);
-  editor::ShowMessage(program, " F4/Record Capture ");
-  CaptureRecord(program, ops);
-}
-
 void AppendCaptureFile(Program& program, FileOps& ops) {
   std::vector<CardRecord> captured;
   if (!shell::ReportFileStatus(program, ReadCapturedRecords(captured, ops))) return;

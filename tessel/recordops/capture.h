@@ -24,8 +24,6 @@ void RunCaptureChoice(Program& program, int choice);
 // Appends records[currentRecord] to the capture file, flushed to disk. A
 // failed write is reported and leaves the capture file as it was.
 void CaptureRecord(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
-// F4 in the line editor: the nine falling tones, the message, the capture.
-void LineEditorCapture(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 // Appends every record of the capture file to the record table, without
 // their note links; currentRecord does not change. Refused whole, with
 // "Max Records Reached", when they would not all fit below maxRecords.
