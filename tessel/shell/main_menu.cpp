@@ -12,6 +12,8 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/recordops/capture.h"
+#include "tessel/recordops/search.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/store/card_file.h"
 #include "tessel/utilities/pictures.h"
@@ -94,11 +96,15 @@ int MainMenu(Program& program) {
         break;
       case F2:  // Hook: ShowCalendar(program); ShowMaxRecords(program);
         break;
-      case F3:  // Hook: SearchAgain(program);
+      case F3:
+        recordops::SearchAgain(program);
         break;
-      case Left:  // Hook: NewSearch(program);
+      case Left:
+        recordops::NewSearch(program);
         break;
-      case F4:  // Hook: PrintMessage(program, " F4/Record Capture "); CaptureRecord(program);
+      case F4:
+        PrintMessage(program, " F4/Record Capture ");
+        recordops::CaptureRecord(program);
         break;
       case F6:
         CommandShell(program);
