@@ -83,12 +83,13 @@ TEST_F(RecordOperations, AfterDeletingANoteTheFileMustBeSavedBeforeLeaving) {
   EXPECT_EQ(saved[1].noteNumber, 11);
 }
 
-TEST_F(RecordOperations, AppendEntersTheEditorOnANewBlankRecord) {
+TEST_F(RecordOperations, AppendEntersTheEditorOnANewRecordAfterTheLast) {
   MainItem(3);
   EXPECT_EQ(Run(), RunEnd::ScriptEnded);
   EXPECT_EQ(program.table.recordCount, 4);
   EXPECT_EQ(program.table.currentRecord, 4);
-  EXPECT_EQ(console.Text(10, 28, 35), std::string(kBlankRecordText));
+  EXPECT_EQ(console.Text(8, 67, 10), "    4    4") << "record 4 of 4";
+  EXPECT_EQ(program.table.records[3].Line(1), Card("Cy"));
 }
 
 TEST_F(RecordOperations, InsertAtTheFirstRecordShowsTheBlankRecordFirst) {
@@ -104,6 +105,7 @@ TEST_F(RecordOperations, AppendAndInsertAtTheLimitBeep) {
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   program.table.maxRecords = 3;
   MainItem(3);
+  console.Type({Esc});  // out of the record editor that Append Record enters
   MainItem(5);
   EXPECT_EQ(Continue(), RunEnd::ScriptEnded);
   EXPECT_EQ(program.table.recordCount, 3);
