@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tessel on a real terminal (tmux at 80 x 25): the user opens a second card
-# file from the file menu's picker, changes it, leaves through the quit
-# menu's " Save Current File with Changes", starts again and finds the
-# change saved.
+# file from the file menu's picker, deletes a card and edits the next,
+# leaves through the quit menu's " Save Current File with Changes", starts
+# again and finds the changes saved.
 set -u
 
 build=${1:?usage: tessel_file_menu_test.sh BUILD_DIR}
@@ -78,6 +78,15 @@ keys F9
 wait_for 'F9/Record Deleted' "the F9 message"
 row 8 | grep -q 'Work two' || fail "the second card is current after the delete"
 
+# The edit: Esc enters the record editor on the current card, the typing
+# replaces "Work two", Esc leaves the editor with the change kept.
+keys Escape
+wait_for 'ESC\]∙MENU|F5\]∙NOTE' "the record editor"
+keys -l 'Saved ok'
+wait_for 'Saved ok' "the typed text on the card"
+keys Escape
+wait_for 'Main Menu' "the main menu after editing"
+
 # Main menu "   Quit Menu" (Up wraps to the last item), then save.
 keys Up Enter
 wait_for 'Select' "the quit menu"
@@ -90,9 +99,10 @@ ls "$work/cards" | grep -q '\$\$' && fail "backups left behind: $(ls "$work/card
 # Started again on the file: the change is there.
 start_tessel again work
 wait_for 'Main Menu' "the main menu after the restart"
-row 8 | grep -q 'Work two' || fail "the saved change after the restart"
+row 8 | grep -q 'Saved ok' || fail "the saved edit after the restart"
+row 16 | grep -q 'Work three' || fail "the next card below the current one"
 row 8 | grep -Eq '1 +2' || fail "record 1 of 2 after the restart"
 keys F10
 wait_for '^EXIT=0$' "F10 after the restart"
 
-echo "PASS: open a second file from the picker, change it, save through the quit menu, see it again"
+echo "PASS: open a second file from the picker, delete and edit, save through the quit menu, see it again"
