@@ -25,9 +25,11 @@ test: build
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@echo "== tests =="
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '^terminal/'
+	@echo "== terminal tests (the real programs under tmux, one at a time) =="
+	@cd $(BUILD) && ctest --output-on-failure -R '^terminal/'
 	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal -E '^terminal/'
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^terminal/'
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
