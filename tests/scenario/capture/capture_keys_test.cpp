@@ -93,5 +93,19 @@ TEST_F(CaptureKeys, WithCaptureOpenF4IsRefusedButAppendWorks) {
   EXPECT_EQ(ReadFileBytes("CAPTURE.TSL"), CardBytes({MakeCard({"One"}), MakeCard({"Two"})}));
 }
 
+TEST_F(CaptureKeys, F4InTheEditorCapturesTheCardAsLastStoredAndEditingGoesOn) {
+  console.Type({Esc});
+  console.Type("Z");
+  console.Type({F4});
+  console.Type("Q");
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(ReadFileBytes("Capture.tsl"), CardBytes({MakeCard({"Ann"})})) << "the typed Z is not yet stored";
+  std::vector<console::ToneRecord> falling;
+  for (int hertz = 5000; hertz >= 1000; hertz -= 500) falling.push_back({hertz, 0.1});
+  EXPECT_EQ(console.tones, falling);
+  EXPECT_EQ(console.Text(23, 3, 19), " F4/Record Capture ");
+  EXPECT_EQ(console.Text(8, 28, 3), "ZQn") << "editing goes on after the capture";
+}
+
 }  // namespace
 }  // namespace tessel::testing
