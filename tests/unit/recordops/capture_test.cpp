@@ -233,7 +233,9 @@ TEST_P(RenameOntoTakenName, IsRefusedAndLosesNothing) {
   if (*c.existing) WriteFileBytes(c.existing, other);
   Rename(c.typed);
   EXPECT_EQ(Capture(), capture);
-  if (*c.existing) EXPECT_EQ(ReadFileBytes(scratch.path() / c.existing), other);
+  if (*c.existing) {
+    EXPECT_EQ(ReadFileBytes(scratch.path() / c.existing), other);
+  }
   EXPECT_EQ(console.BeepCount(), 1);
   EXPECT_EQ(Slot(), "X Name Already Used");
   EXPECT_EQ(console.AttrAt(23, 3), 0x7F);
