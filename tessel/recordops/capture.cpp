@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -162,7 +163,8 @@ void AppendCaptureFile(Program& program, FileOps& ops) {
     return;
   }
   store::RecordTable& table = program.table;
-  if (table.recordCount + int(captured.size()) > table.maxRecords) {
+  const int room = std::min(table.maxRecords, table.Capacity());
+  if (table.recordCount + int(captured.size()) > room) {
     editor::Beep(program);
     editor::ShowMessage(program, "Max Records Reached");
     return;
