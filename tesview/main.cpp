@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   tessel::tesview::Viewer viewer(*terminal);
-  return tessel::tesview::RunTesview(viewer, commandLine);
+  int status = tessel::tesview::RunTesview(viewer, commandLine);
+  // The terminal rings its bell with the next frame; a beep just before the
+  // end (a name with nothing to show, no card file to list) goes out here.
+  terminal->Flush();
+  return status;
 }

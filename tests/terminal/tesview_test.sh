@@ -54,6 +54,18 @@ wait_cells() {  # wait_cells ROW FROM TEXT
   return 1
 }
 keys() { tmux -L "$socket" send-keys -t view "$@"; }
+# The bytes the programs send to the pane are kept in $work/sent, so that
+# the bell (BEL, byte 7) can be counted.
+record_output() { : > "$work/sent"; tmux -L "$socket" pipe-pane -t view "cat >> '$work/sent'"; }
+bells() { tr -cd '\a' < "$work/sent" | wc -c | tr -d ' '; }
+# Waits until the bell has rung COUNT times in all.
+wait_bells() {  # wait_bells COUNT DESCRIPTION
+  for _ in $(seq 30); do
+    [ "$(bells)" = "$1" ] && { pass "$2"; return 0; }
+    sleep 0.1
+  done
+  fail "$2: the bell rang $(bells) times, not $1"
+}
 
 # A card: five fields of 35, four memos of 20, the note byte 9.
 card() {  # card NAME STREET TOWN PHONE MAIL MEMO1 MEMO2 MEMO3 MEMO4
@@ -80,6 +92,7 @@ start_shell() {
 
 # --- the record window and paging ---
 start_shell
+record_output
 keys "'$program' address; echo status=\$?" Enter
 wait_for "Tesview∙1.0a"
 check "frame corner at row 8, column 23" "┌" "$(cells 8 23 1)"
@@ -95,17 +108,27 @@ case "$colours" in
   *) fail "record window colours: $(printf '%q' "$colours")" ;;
 esac
 
+check "no bell at the start" "0" "$(bells)"
 keys PPage
-sleep 0.2
+wait_bells 1 "PgUp on record 1 beeps"
 check "PgUp on record 1 stays" "# 1" "$(cells 17 55 3)"
 for _ in 1 2 3 4 5 6; do keys NPage; done
 wait_cells 17 55 "# 7"
-check "record 7 line 1" "Name 7" "$(cells 9 24 6)"
-check "record 7 label" "           # 7" "$(cells 17 44 14)"
+check "record 7 line 1" "Name 7                             " "$(cells 9 24 35)"
+check "record 7 line 2" "Street 7                           " "$(cells 10 24 35)"
+check "record 7 line 3" "Town 7                             " "$(cells 11 24 35)"
+check "record 7 line 4" "Phone 7                            " "$(cells 12 24 35)"
+check "record 7 line 5" "Mail 7                             " "$(cells 13 24 35)"
+check "record 7 memo 1 and legend" "Memo 7.1            [∙∙∙∙Quit Esc] " "$(cells 14 24 35)"
+check "record 7 memo 2 and legend" "Memo 7.2            [∙∙∙∙File  F8] " "$(cells 15 24 35)"
+check "record 7 memo 3 and legend" "Memo 7.3            [∙∙Search  F3] " "$(cells 16 24 35)"
+check "record 7 memo 4 and label" "Memo 7.4                       # 7 " "$(cells 17 24 35)"
+check "record 7 label of 14 characters" "           # 7" "$(cells 17 44 14)"
+check "paging forward does not beep" "1" "$(bells)"
 keys End
 wait_cells 17 55 "# 8"
 keys NPage
-sleep 0.2
+wait_bells 2 "PgDn on the last beeps"
 check "PgDn on the last stays" "# 8" "$(cells 17 55 3)"
 keys Home
 wait_cells 17 55 "# 1"
@@ -177,16 +200,24 @@ esac
 
 # --- names with nothing to show ---
 start_shell
+record_output
 : > "$work/EMPTY.TSL"
 keys "'$program' nosuch; echo missing=\$?" Enter
 wait_for "missing=0"
+wait_bells 1 "a missing name beeps before the end"
 check "missing name leaves no file" "0" "$(ls "$work" | grep -ci '^nosuch' || true)"
 keys "'$program' empty; echo empty=\$?" Enter
 wait_for "empty=0"
+wait_bells 2 "an empty file beeps before the end"
 check "empty file left as it was" "0" "$(stat -c %s "$work/EMPTY.TSL")"
 keys "'$program' /etc/passwd; echo path=\$?" Enter
 wait_for "path=0"
-pass "a path ends at once"
+wait_bells 3 "a path beeps before the end"
+# Without a name and without a card file the list beeps and the program ends.
+mkdir "$work/nocards"
+keys "cd nocards && '$program'; echo nolist=\$?; cd .." Enter
+wait_for "nolist=0"
+wait_bells 4 "no card file to list beeps before the end"
 
 cmp -s "$work/address.tsl" "$work/before.bin" && pass "card file unchanged" || fail "card file changed"
 
