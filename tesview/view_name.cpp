@@ -4,8 +4,13 @@ namespace tessel::tesview {
 
 std::string ViewFileName(std::string_view commandLine) {
   std::string name;
-  for (char c : commandLine.substr(0, 8)) {
+  int characters = 0;
+  for (char c : commandLine) {
     if (static_cast<unsigned char>(c) <= 47) break;
+    // The terminal hands over UTF-8: a character's continuation bytes
+    // (10xxxxxx) belong to it, so a name is never cut inside a character.
+    bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    if (!continuation && ++characters > 8) break;
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     name += c;
   }

@@ -5,9 +5,9 @@
 
 namespace tessel::tesview {
 
-// The command line upper-cased, cut to 8 characters and at the first
-// character of code 47 ("/") or lower (so "." and space end it), followed by
-// ".tsl". The result is ".tsl" alone when nothing usable is left, so a path
+// The command line upper-cased, cut to 8 characters (a UTF-8 sequence is
+// one character) and at the first character of code 47 ("/") or lower (so
+// "." and space end it), followed by ".tsl". The result is ".tsl" alone when nothing usable is left, so a path
 // or a drive never reaches the file system.
 std::string ViewFileName(std::string_view commandLine);
 

@@ -22,6 +22,11 @@ TEST(ViewFileName, KeepsUpToEightCharactersBeforeTheFirstLowCode) {
            Case{"Phone_Li", "PHONE_LI.tsl"},
            Case{"x\x01y", "X.tsl"},             // control codes end it
            Case{"", ".tsl"},
+           Case{"m\xC3\xBCller", "M\xC3\xBCLLER.tsl"},  // a UTF-8 letter stays as it is
+           Case{"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",  // nine 3-byte characters
+                "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC.tsl"},  // eight of them, none cut
        }) {
     EXPECT_EQ(ViewFileName(c.commandLine), c.name) << c.commandLine;
   }
