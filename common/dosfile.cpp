@@ -272,14 +272,33 @@ FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::s
   return status;
 }
 
-FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::string_view action, FileOps& ops) {
-  std::string path = DiskName(name);
-  int fd = ops.Open(path, O_RDONLY, 0);
+FileStatus OpenRegularFile(const std::string& path, int& fd, std::string_view action, FileOps& ops) {
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+  fd = ops.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return FileStatus::Failed(action, path, "open", errno);
+  struct stat st;
+  int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (error == 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return FileStatus::Ok();
+  }
+  ops.Close(fd);
+  fd = -1;
+  FileStatus status = FileStatus::Failed(action, path, "open", error);
+  if (error == EINVAL) status.summary = (std::string(action) + ": Not a file").substr(0, kSummaryWidth);
+  return status;
+}
+
+FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string& bytes, std::string_view action,
+                         FileOps& ops) {
+  std::string path = DiskName(name);
+  int fd = -1;
+  FileStatus status = OpenRegularFile(path, fd, action, ops);
+  if (!status) return status;
   bytes.clear();
   char piece[65536];
-  for (;;) {
-    ssize_t got = ops.Read(fd, piece, sizeof piece);
+  while (bytes.size() < limit) {
+    ssize_t got = ops.Read(fd, piece, std::min(sizeof piece, limit - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int error = errno;
@@ -291,6 +310,10 @@ FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::strin
   }
   ops.Close(fd);
   return FileStatus::Ok();
+}
+
+FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::string_view action, FileOps& ops) {
+  return ReadFileStart(name, std::string::npos, bytes, action, ops);
 }
 
 FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops) {

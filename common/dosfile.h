@@ -112,8 +112,17 @@ class SafeWriter {
 FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action,
                        FileOps& ops = RealFileOps(), const std::string& tempName = "");
 
+// Opens `path` for reading when it is a regular file. A named pipe or a
+// device is refused at once (it could make the program wait for ever or
+// read without end), a directory too; `fd` is then -1.
+FileStatus OpenRegularFile(const std::string& path, int& fd, std::string_view action,
+                           FileOps& ops = RealFileOps());
+
 // Reads a whole file into `bytes`.
 FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::string_view action,
+                         FileOps& ops = RealFileOps());
+// Reads at most `limit` bytes from the start of a file into `bytes`.
+FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string& bytes, std::string_view action,
                          FileOps& ops = RealFileOps());
 
 // Deletes a file if it exists (name matched without regard to case); a

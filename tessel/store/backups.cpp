@@ -14,8 +14,9 @@ FileStatus CopyBytes(const std::string& source, const std::string& target, std::
                      FileOps& ops) {
   std::string from = dosfile::FindFileNoCase("", source);
   if (from.empty()) return FileStatus::Ok();
-  int in = ops.Open(from, O_RDONLY, 0);
-  if (in < 0) return FileStatus::Failed(action, from, "open", errno);
+  int in = -1;
+  FileStatus opened = dosfile::OpenRegularFile(from, in, action, ops);
+  if (!opened) return opened;
 
   dosfile::SafeWriter writer(ops, std::string(action));
   FileStatus status = writer.Begin(dosfile::DiskName(target));

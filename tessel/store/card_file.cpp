@@ -46,6 +46,7 @@ LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed,
   LoadResult result;
   result.outcome = LoadOutcome::Failed;
   result.status = FileStatus::Failed("Load", path, step, error);
+  if (error == EINVAL) result.status.summary = "Load: Not a file";
   return result;
 }
 
@@ -59,15 +60,19 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
   bool existed = dosfile::FileExistsNoCase(path);
   if (state.unreadableFile == path) state.unreadableFile.clear();
 
-  int fd = ops.Open(path, O_RDONLY | O_CREAT, 0666);
+  // O_NONBLOCK: a named pipe under the card file's name must not make the
+  // program wait for a writer; it is refused below like any other
+  // non-regular file.
+  int fd = ops.Open(path, O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return LoadFailure(state, path, existed, existed ? "open" : "create", errno);
   struct stat st;
-  int statError = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EISDIR);
+  int statError = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
   if (statError != 0) {
     int error = statError;
     ops.Close(fd);
     return LoadFailure(state, path, true, "open", error);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
   LoadResult result;
   result.fileRecords = CardRecordCount(std::uintmax_t(st.st_size));

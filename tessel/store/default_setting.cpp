@@ -21,8 +21,9 @@ DefaultSetting ReadDefaultSetting(bool createIfMissing, dosfile::FileOps& ops) {
     if (fd >= 0) ops.Close(fd);
     return setting;
   }
+  // Only the first 8 bytes are the setting; the rest is not read.
   std::string bytes;
-  setting.status = dosfile::ReadWholeFile(path, bytes, "Setting", ops);
+  setting.status = dosfile::ReadFileStart(path, 8, bytes, "Setting", ops);
   if (setting.status && !bytes.empty()) {
     std::string first = bytes.substr(0, 8);
     setting.baseName = MakeBaseName(first);
