@@ -92,6 +92,33 @@ printf '\0' > "$work/$name64"
 check "longer name cut to 64" "0" "$(run_piped "${name64}MORE"$'\n')"
 check "cut name converted" " " "$(cat "$work/$name64")"
 
+# Permissions as an ordinary user sees them (root reads and writes
+# everything, so as root the program runs as "nobody").
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null || { echo "FAIL: setpriv is needed to run as an ordinary user"; return 99; }
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+run_as_user() {  # run_as_user DIR ANSWER -> exit status
+  set +e
+  (cd "$1" && printf '%s' "$2" | as_user "$program" >/dev/null 2>&1)
+  local status=$?
+  set -e
+  echo "$status"
+}
+chmod 755 "$work"
+mkdir -m 777 "$work/perm" && mkdir "$work/perm/ro"
+printf 'a\0' > "$work/perm/SECRET.TSL" && chmod 000 "$work/perm/SECRET.TSL"
+check "unreadable file refused" "13" "$(run_as_user "$work/perm" $'SECRET.TSL\n')"
+printf 'b\0' > "$work/perm/ro/CARDS.TSL" && chmod 666 "$work/perm/ro/CARDS.TSL" && chmod 555 "$work/perm/ro"
+check "unwritable directory refused" "13" "$(run_as_user "$work/perm/ro" $'CARDS.TSL\n')"
+check "file in the unwritable directory unchanged" "$(printf 'b\0' | od -An -c)" "$(od -An -c "$work/perm/ro/CARDS.TSL")"
+check "no work file in the unwritable directory" "CARDS.TSL" "$(ls -A "$work/perm/ro")"
+chmod 755 "$work/perm/ro"
+
 # A large file comes out as tr would make it.
 head -c 30000000 /dev/urandom > "$work/BIG.TSL"
 tr '\0' ' ' < "$work/BIG.TSL" > "$work/expected"
