@@ -49,6 +49,15 @@ TEST_F(MainMenuKeys, F2WithoutTheCalendarChangesNothing) {
   EXPECT_EQ(console.BeepCount(), 0);
 }
 
+TEST_F(MainMenuKeys, F5IsNoKeyOfTheMainMenu) {
+  console.Type({F5});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.keyWaits, 2) << "the menu is still waiting after F5";
+  EXPECT_NE(console.RowText(2).find("Main Menu"), std::string::npos);
+  EXPECT_EQ(console.Text(14, 74, 4), "EDIT") << "F5 did not end the menu into the editor";
+  EXPECT_EQ(console.BeepCount(), 0);
+}
+
 TEST_F(MainMenuKeys, RightMovesTheMenuToTheLowerRightAndShowsTheMemoWindow) {
   console.Type({Right});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);

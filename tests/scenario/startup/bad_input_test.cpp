@@ -137,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineStart,
                                            ArgumentCase{"Zero", "0", 0x1F, "0.TSL"},
                                            ArgumentCase{"ZeroPointFour", "0.4", 0, "PHONE.TSL"},
                                            ArgumentCase{"TooLarge", "40000", 0x1F, "40000.TSL"},
-                                           ArgumentCase{"Work", "work", 0x1F, "WORK.TSL"}),
+                                           ArgumentCase{"Work", "work", 0x1F, "WORK.TSL"},
+                                           // Only the first 8 typed characters count.
+                                           ArgumentCase{"DosPath", "C:\\DATA\\PHONE.TSL", 0x1F, "CDATA.TSL"},
+                                           ArgumentCase{"OverLong", "averyveryverylongcardfilename.tsl", 0x1F,
+                                                        "AVERYVER.TSL"},
+                                           ArgumentCase{"Punctuation", "!?*", 0x1F, "ADDRESS.TSL"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, PathsAndLongNamesNeverLeaveTheCurrentDirectory) {
