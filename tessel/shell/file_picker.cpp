@@ -42,13 +42,27 @@ void DeletePicked(Program& program, const std::string& picked, dosfile::FileOps&
   if (ConfirmDelete(program)) ReportFileStatus(program, DeleteCardFile(picked, ops));
 }
 
+// The listing names files in upper case, so the list is in the byte order
+// of the upper-case names; names that differ only in case keep a fixed
+// order between them.
+bool ListsAfter(const std::string& a, const std::string& b) {
+  const std::string upperA = UpperCaseName(a), upperB = UpperCaseName(b);
+  return upperA != upperB ? upperA > upperB : a > b;
+}
+
 }  // namespace
+
+std::string UpperCaseName(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
+  return name;
+}
 
 std::vector<std::string> PickerEntries(std::vector<std::string> names) {
   for (bool swapped = true; swapped;) {
     swapped = false;
     for (std::size_t i = 1; i < names.size(); ++i) {
-      if (names[i - 1] > names[i]) {
+      if (ListsAfter(names[i - 1], names[i])) {
         std::swap(names[i - 1], names[i]);
         swapped = true;
       }

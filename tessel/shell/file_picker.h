@@ -15,8 +15,11 @@ namespace tessel::shell {
 
 enum class PickerMode { Load, Font, Delete };
 
-// The names in ascending byte order (a bubble sort), then one empty entry.
+// The names in ascending byte order of their upper-case forms (a bubble
+// sort), then one empty entry. The names keep their spelling on disk.
 std::vector<std::string> PickerEntries(std::vector<std::string> names);
+// The name with a-z in upper case.
+std::string UpperCaseName(std::string name);
 // The window title for the mode: "LOAD", "PICK FONT" or "DELETE".
 const char* PickerTitle(PickerMode mode);
 

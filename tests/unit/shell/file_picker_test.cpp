@@ -1,4 +1,5 @@
-// The picker's list: the matching names in byte order and one empty entry.
+// The picker's list: the matching names in the byte order of their
+// upper-case forms, and one empty entry.
 #include <gtest/gtest.h>
 
 #include "common/dosfile.h"
@@ -11,7 +12,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(PickerEntries, SortsInByteOrderAndEndsWithTheEmptyEntry) {
+TEST(PickerEntries, SortsInUpperCaseByteOrderAndEndsWithTheEmptyEntry) {
   struct Row {
     Names names;
     Names expected;
@@ -21,8 +22,12 @@ TEST(PickerEntries, SortsInByteOrderAndEndsWithTheEmptyEntry) {
       {{"B.TSL", "A.TSL"}, {"A.TSL", "B.TSL", ""}},
       {{"ONE.TSL"}, {"ONE.TSL", ""}},
       {{}, {""}},
-      // Byte order: upper case before lower case, digits before letters.
-      {{"phone.tsl", "Work.TSL", "2024.TSL", "PHONE.TSL"}, {"2024.TSL", "PHONE.TSL", "Work.TSL", "phone.tsl", ""}},
+      // The byte order of the upper-case names, as the listing gives them:
+      // digits before letters, "_" after "Z"; the spelling on disk is kept.
+      {{"phone.tsl", "Work.TSL", "2024.TSL"}, {"2024.TSL", "phone.tsl", "Work.TSL", ""}},
+      {{"_x.tsl", "Zed.tsl", "BOOKS.TSL", "apple.tsl"}, {"apple.tsl", "BOOKS.TSL", "Zed.tsl", "_x.tsl", ""}},
+      // Names that differ only in case: byte order between them.
+      {{"phone.tsl", "PHONE.TSL", "Phone.tsl"}, {"PHONE.TSL", "Phone.tsl", "phone.tsl", ""}},
       {{"Z.TSL", "Y.TSL", "X.TSL", "W.TSL"}, {"W.TSL", "X.TSL", "Y.TSL", "Z.TSL", ""}},
   };
   for (const Row& row : rows) EXPECT_EQ(PickerEntries(row.names), row.expected);
@@ -38,7 +43,7 @@ TEST(PickerListing, MatchesTheExtensionWithoutRegardToCase) {
   testing::ScratchDir scratch;
   for (const char* name : {"phone.tsl", "WORK.TSL", "Mixed.Tsl", "notes.tsn", "phone.tsl.bak", "tsl"})
     testing::WriteFileBytes(name, "");
-  EXPECT_EQ(PickerEntries(dosfile::ListMatching("*.TSL")), (Names{"Mixed.Tsl", "WORK.TSL", "phone.tsl", ""}));
+  EXPECT_EQ(PickerEntries(dosfile::ListMatching("*.TSL")), (Names{"Mixed.Tsl", "phone.tsl", "WORK.TSL", ""}));
 }
 
 TEST(OpenableCardName, OnlyNamesThatLoadUnderThemselves) {
