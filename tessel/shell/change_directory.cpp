@@ -31,11 +31,18 @@ std::string HomeDirectory() {
   return home != nullptr ? home : "";
 }
 
-// The typed directory is the one already current: nothing to leave.
-bool AlreadyCurrent(const DirectoryTarget& target) {
-  if (target.driveGiven || target.path.empty()) return false;
+bool IsCurrentDirectory(const std::string& path) {
+  if (path.empty()) return false;
   std::error_code error;
-  return std::filesystem::equivalent(target.path, ".", error) && !error;
+  return std::filesystem::equivalent(path, ".", error) && !error;
+}
+
+// Nothing to leave when the text names the directory that is current. A
+// drive is never current here, so a newly typed drive is still tried (and
+// reported). The same text as before is not enough: a relative path such
+// as ".." typed again names another directory.
+bool StaysHere(const std::string& typed, const std::string& oldValue, const DirectoryTarget& target) {
+  return (typed == oldValue || !target.driveGiven) && IsCurrentDirectory(target.path);
 }
 
 // The field as the user left it; empty after Esc.
@@ -83,24 +90,25 @@ DirectoryTarget MapDirectoryText(const std::string& typed, const std::string& ho
   return target;
 }
 
-bool ChangeDirectory(Program& program) {
+DirectoryChange ChangeDirectory(Program& program) {
   std::string& currentDirectory = program.shell.currentDirectory;
   const std::string oldValue = currentDirectory;
   const std::string typed = AskDirectory(program);
-  bool failed = false;
-  if (!typed.empty() && typed != oldValue) {
+  DirectoryChange change;
+  if (!typed.empty()) {
     const DirectoryTarget target = MapDirectoryText(typed, HomeDirectory());
-    if (!AlreadyCurrent(target) && QuitMenu(program, QuitFrom::FileChange) > 0) {
+    if (!StaysHere(typed, oldValue, target) && QuitMenu(program, QuitFrom::FileChange) > 0) {
       currentDirectory = typed;
-      failed = !MakeCurrent(target);
-      if (failed) {
+      change.fileLeft = true;
+      change.failed = !MakeCurrent(target);
+      if (change.failed) {
         editor::Beep(program);
         editor::ShowMessage(program, kBadDirectoryMessage);
       }
     }
   }
   editor::SetColour(program, editor::kPanelColour);
-  return failed;
+  return change;
 }
 
 }  // namespace tessel::shell

@@ -19,12 +19,20 @@ struct DirectoryTarget {
 };
 DirectoryTarget MapDirectoryText(const std::string& typed, const std::string& home);
 
+struct DirectoryChange {
+  // The quit menu let the open file go and the change was tried: the card
+  // file is to be loaded again, from whatever directory is now current.
+  bool fileLeft = false;
+  // The drive or directory could not be made current: the error tone
+  // sounded and "Bad Driv.\Dir. Name" is to be shown once the screen is
+  // rebuilt.
+  bool failed = false;
+};
+
 // Asks for the directory and changes to it; currentDirectory holds the
-// typed text afterwards (the old value again after Esc or a cancelled
-// quit menu). True when the drive or directory could not be made current:
-// the error tone sounded and "Bad Driv.\Dir. Name" is to be shown once the
-// screen is rebuilt.
-bool ChangeDirectory(Program& program);
+// typed text afterwards (the old value again after Esc, a blank field, a
+// cancelled quit menu, or a text naming the current directory).
+DirectoryChange ChangeDirectory(Program& program);
 
 inline constexpr const char* kBadDirectoryMessage = "Bad Driv.\\Dir. Name";
 

@@ -33,12 +33,11 @@ void NewFile(Program& program) {
 }
 
 void NewDirectory(Program& program) {
-  const std::string before = program.shell.currentDirectory;
-  const bool failed = ChangeDirectory(program);
-  if (program.shell.currentDirectory == before) return;
+  const DirectoryChange change = ChangeDirectory(program);
+  if (!change.fileLeft) return;
   ReloadCurrentFile(program);
   // The reload rebuilt the screen over the first report.
-  if (failed) editor::ShowMessage(program, kBadDirectoryMessage);
+  if (change.failed) editor::ShowMessage(program, kBadDirectoryMessage);
 }
 
 void SaveFileAndContinue(Program& program) {

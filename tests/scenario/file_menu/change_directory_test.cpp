@@ -1,5 +1,6 @@
 // The user changes the directory: the quit menu deals with the open file,
 // then the card file of the same name is loaded from the new directory.
+#include <cstdlib>
 #include <filesystem>
 
 #include "file_menu_fixture.h"
@@ -10,6 +11,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// HOME points at another directory while the object lives.
+class HomeSetTo {
+ public:
+  explicit HomeSetTo(const fs::path& home) {
+    const char* old = std::getenv("HOME");
+    hadHome_ = old != nullptr;
+    if (hadHome_) oldHome_ = old;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~HomeSetTo() {
+    if (hadHome_)
+      ::setenv("HOME", oldHome_.c_str(), 1);
+    else
+      ::unsetenv("HOME");
+  }
+  HomeSetTo(const HomeSetTo&) = delete;
+  HomeSetTo& operator=(const HomeSetTo&) = delete;
+
+ private:
+  bool hadHome_ = false;
+  std::string oldHome_;
+};
+
 class ChangeDirectoryScenario : public FileMenuTest {
  protected:
   void SetUp() override {
@@ -18,10 +42,13 @@ class ChangeDirectoryScenario : public FileMenuTest {
     WriteFileBytes("sub/ADDRESS.TSL", CardBytes(ThreeCards("Sub")));
     start = fs::current_path();
   }
-  // File menu item 5, the field emptied and `typed` entered.
+  // File menu item 5, the field emptied and `typed` entered. The field is
+  // the directory shown when the dialog opens and 20 blanks; the script is
+  // written before the run, so it clears enough for a directory a few
+  // characters longer than the one current now.
   void TypeDirectory(const std::string& typed) {
     FileMenuItem(5);
-    ClearField(shell::DisplayDirectory().size());
+    ClearField(shell::DisplayDirectory().size() + 20);
     console.Type(typed);
     console.Type({Enter});
   }
@@ -83,6 +110,31 @@ TEST_F(ChangeDirectoryScenario, TheSameDirectoryAsksNothing) {
   EXPECT_EQ(Continue(), RunEnd::ScriptEnded);
   EXPECT_EQ(program.table.records[1].Line(1), MakeCard({"Edited"}).Line(1)) << "no reload";
   EXPECT_TRUE(Exists("ADDRESS.$$L")) << "the backups of the loaded file stay";
+}
+
+TEST_F(ChangeDirectoryScenario, ARelativeDirectoryTypedAgainGoesOnFromTheNewOne) {
+  fs::create_directory("sub/sub");
+  WriteFileBytes("sub/sub/ADDRESS.TSL", CardBytes(ThreeCards("Deeper")));
+  TypeDirectory("sub");
+  Item(2);  // do not save
+  TypeDirectory("sub");
+  Item(2);
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), start / "sub" / "sub"));
+  EXPECT_EQ(program.table.records[1], MakeCard({"Deeper one"}));
+}
+
+TEST_F(ChangeDirectoryScenario, TheHomeDirectoryIsTypedAsTilde) {
+  fs::create_directories("home/cards");
+  WriteFileBytes("home/cards/ADDRESS.TSL", CardBytes(ThreeCards("Home")));
+  const HomeSetTo home(start / "home");
+  TypeDirectory("~\\cards");
+  Item(2);  // do not save
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), start / "home" / "cards"));
+  EXPECT_EQ(console.Text(10, 68, 12), "~/cards     ") << "the status panel writes the home directory as ~";
+  EXPECT_EQ(program.table.records[1], MakeCard({"Home one"}));
+  EXPECT_EQ(console.BeepCount(), 0);
 }
 
 TEST_F(ChangeDirectoryScenario, ADosPathWithADriveIsReportedAndTheDirectoryStillTried) {

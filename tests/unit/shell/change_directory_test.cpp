@@ -19,6 +19,7 @@ TEST(MapDirectoryText, DosSpellingBecomesAPath) {
       {"a:\\data", true, "/data"},
       {"C:work", true, "work"},
       {"c:", true, ""},
+      {"Q:\\", true, "/"},  // a drive that does not exist: its root is tried
       {"~", false, "/home/ada"},
       {"~\\cards", false, "/home/ada/cards"},
       {"~/cards", false, "/home/ada/cards"},
