@@ -2,9 +2,23 @@
 #include <vector>
 
 #include "common/dosfile.h"
+#include "tesview/record_search.h"
 #include "tesview/viewer.h"
 
 namespace tessel::tesview {
+namespace {
+
+// The system's directory listing names files in upper case, so the list
+// is in the byte order of the upper-case names (as the manager's picker);
+// names that differ only in case keep a fixed order between them.
+bool ListsBefore(const std::string& a, const std::string& b) {
+  std::string upperA = a, upperB = b;
+  FoldToUpper(upperA);
+  FoldToUpper(upperB);
+  return upperA != upperB ? upperA < upperB : a < b;
+}
+
+}  // namespace
 
 std::string FileList(Viewer& viewer, const std::string& currentName) {
   std::vector<std::string> names = dosfile::ListMatching("*.TSL");
@@ -12,7 +26,7 @@ std::string FileList(Viewer& viewer, const std::string& currentName) {
     console::Beep(viewer.console);
     return currentName;
   }
-  std::sort(names.begin(), names.end());  // ascending byte order
+  std::sort(names.begin(), names.end(), ListsBefore);
   int count = int(names.size());
   names.emplace_back();  // the entry that keeps the current file
 

@@ -158,7 +158,9 @@ check "back in the middle" "Name 3" "$(cells 9 24 6)"
 # --- F8 to another file, and a match across the end of a line ---
 keys F8
 wait_for "LOAD"
-keys Down Up Enter   # OTHER.TSL sorts first, before address.tsl
+check "the list in the order of the upper-case names" "address.tsl   OTHER.TSL" \
+  "$(cells 6 5 11)   $(cells 7 5 9)"
+keys Down Enter   # address.tsl, then OTHER.TSL
 wait_cells 9 24 "Other 1"
 keys Left
 wait_for "Enter text to search for:"

@@ -84,14 +84,17 @@ struct FileListStory : TesviewStory {
 };
 
 TEST_F(FileListStory, StartingWithoutANameListsTheCardFilesSortedWithAnEmptyEntry) {
+  // Sorted as the upper-case names, spelt as on disk: "Zed" after "beta".
+  WriteCards("Zed.tsl", StoryRecords(1));
   con.Type({key::End});
   EXPECT_THROW(Run(""), console::ScriptEnded);  // the list still waits
   EXPECT_EQ(con.Text(5, 4, 1), "┌");
   EXPECT_NE(con.RowText(5).find("LOAD"), std::string::npos);
   EXPECT_EQ(con.Text(6, 5, 9), "ALPHA.TSL");
   EXPECT_EQ(con.Text(7, 5, 8), "beta.tsl");
-  EXPECT_EQ(con.Text(8, 5, 14), std::string(14, ' '));
+  EXPECT_EQ(con.Text(8, 5, 7), "Zed.tsl");
   EXPECT_EQ(con.Text(9, 5, 14), std::string(14, ' '));
+  EXPECT_EQ(con.Text(10, 5, 14), std::string(14, ' '));
   EXPECT_EQ(con.AttrAt(5, 4), 0x1F);
   EXPECT_EQ(con.AttrAt(7, 5), 0x17);
 }
@@ -146,13 +149,13 @@ TEST_F(FileListStory, F8WithNothingNewPickedOpensTheCurrentFileAgainAtRecordOne)
 }
 
 TEST_F(FileListStory, F8ToAFileThatCannotBeShownBeepsAndEnds) {
-  testing::WriteFileBytes("CEMPTY.TSL", "");
+  testing::WriteFileBytes("AMPTY.TSL", "");
   std::vector<console::Cell> before = Cells();
-  con.Type({key::F8, key::Down, key::Enter});  // ALPHA.TSL, CEMPTY.TSL, beta.tsl
+  con.Type({key::F8, key::Down, key::Enter});  // ALPHA.TSL, AMPTY.TSL, beta.tsl
   EXPECT_EQ(Run("alpha"), 0);
   EXPECT_EQ(con.BeepCount(), 1);
   EXPECT_EQ(Cells(), before);
-  EXPECT_TRUE(fs::exists("CEMPTY.TSL"));
+  EXPECT_TRUE(fs::exists("AMPTY.TSL"));
 }
 
 }  // namespace
