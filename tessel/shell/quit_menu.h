@@ -10,9 +10,10 @@ struct Program;
 
 namespace tessel::shell {
 
-// Where the quit menu was opened from. Only the main menu's quit item
-// moves the notes and restores the old file when saving under a new name;
-// on the way to another file only the records are written under it.
+// Where the quit menu was opened from. The main menu's quit item moves the
+// notes and restores the old file when saving under a new name; on the way
+// to another file only the records are written under it, unless notes must
+// be saved (then the notes move as from the quit item).
 enum class QuitFrom { MainMenu, FileChange };
 
 // The title "Select" and the three items.

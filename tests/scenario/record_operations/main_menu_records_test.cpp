@@ -83,6 +83,32 @@ TEST_F(RecordOperations, AfterDeletingANoteTheFileMustBeSavedBeforeLeaving) {
   EXPECT_EQ(saved[1].noteNumber, 11);
 }
 
+// On the way to another file, saving under a new name writes only the
+// records - but after a deletion took a note out of the note file, the old
+// card file left as it is would point at the wrong notes. The notes go with
+// the records instead, and the old file and its notes are put back as they
+// were loaded, so each card file matches its note file.
+TEST_F(RecordOperations, SavingUnderANewNameOnTheWayToAnotherFileAfterANoteWasDeleted) {
+  const std::string loadedCards = ReadFileBytes("ADDRESS.TSL");
+  console.Type({F9});
+  MainItem(1);  // "   File Menu"
+  MainItem(1);  // "    Open An Existing File"
+  MainItem(3);  // "  Save File With New File Name"
+  console.Type("copy");
+  console.Type({Enter, Esc});  // the name, then Esc in the picker
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+
+  const std::vector<CardRecord> copy = ParseCardFile(ReadFileBytes("COPY.TSL"));
+  ASSERT_EQ(copy.size(), 2u);
+  EXPECT_EQ(copy[0], MakeCard({"Bob"}, 10));
+  EXPECT_EQ(copy[1], MakeCard({"Cy"}, 11));
+  EXPECT_EQ(ReadFileBytes("COPY.TSN"), NoteSlot('B') + NoteSlot('C'));
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), loadedCards);
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSN"), NoteSlot('A') + NoteSlot('B') + NoteSlot('C'));
+  EXPECT_EQ(program.table.cardFileName, "COPY.TSL") << "the picker's Esc loads the file saved";
+  EXPECT_FALSE(program.store.mustSave);
+}
+
 TEST_F(RecordOperations, AppendEntersTheEditorOnANewRecordAfterTheLast) {
   MainItem(3);
   EXPECT_EQ(Run(), RunEnd::ScriptEnded);
