@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tessel/editor/memo_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
@@ -31,7 +32,7 @@ void RenumberNotesAbove(store::RecordTable& table, uint8_t removed) {
 }
 
 void RewriteMemoWindow(Program& program) {
-  if (program.editor.memoVisible) editor::ShowMemoLines(program);
+  if (program.editor.memoVisible) editor::MemoEditor(program, false, 0);
 }
 
 }  // namespace

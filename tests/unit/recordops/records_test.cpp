@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "recordops_fixture.h"
+#include "kit/kit.h"
+#include "tessel/editor/key_help.h"
 #include "tessel/recordops/records.h"
 
 namespace tessel::testing {
@@ -159,6 +161,27 @@ TEST_F(RecordsTest, AShortTailOfTheNoteFileIsKept) {
   HoldCards(3, 1, {10, 11, 12});
   EXPECT_TRUE(DeleteRecord(program));
   EXPECT_EQ(ReadFileBytes("OLD.TSN"), NoteFile("BC") + "tail");
+}
+
+TEST_F(RecordsTest, WithTheMemoShownInsertAndDeleteRewriteItAndCloseTheKeyHelp) {
+  struct Row {
+    const char* name;
+    void (*operation)(Program&);
+  };
+  const Row rows[] = {{"insert", InsertRecord}, {"delete", [](Program& p) { DeleteRecord(p); }}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Hold({MakeCard({"Card 1"}), MakeCard({"Card 2", "", "", "", "", "memo of two"}), MakeCard({"Card 3"})}, 2);
+    program.editor.memoVisible = true;
+    editor::ShowKeyHelp(program);
+    ASSERT_TRUE(kit::WindowOpen(program.kit, editor::kKeyHelpWindowNumber));
+    program.screen().Fill(9, 3, 9, 22, ' ', 0x07);
+    row.operation(program);
+    EXPECT_FALSE(kit::WindowOpen(program.kit, editor::kKeyHelpWindowNumber));
+    EXPECT_FALSE(program.editor.helpWindowOpen);
+    EXPECT_EQ(console.Text(9, 3, 20), Padded("memo of two").substr(0, 20)) << "the memo window was written";
+    EXPECT_EQ(console.AttrAt(9, 3), 0x71);
+  }
 }
 
 TEST(WithoutSlot, CutsOneWholeSlotOrNothing) {
