@@ -22,6 +22,10 @@ fail() {
 }
 
 command -v tmux >/dev/null || fail "tmux is not installed"
+# A session for the whole test: ending one run's session then never leaves
+# the tmux server without sessions, so it never exits while the next run
+# starts on the same socket.
+tm new-session -d -s keeper -x 80 -y 25 "sleep 3600" || fail "tmux could not start its server"
 [ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
 
 wait_for() {
