@@ -69,6 +69,7 @@ void StartUp(Program& program, const std::string& commandLine) {
   program.table.currentRecord = 1;
   program.store.startDirectory = dosfile::CurrentDirectory();
   program.shell.currentDirectory = program.store.startDirectory;
+  kit::Initialise(program.kit, 5);
 
   store::DefaultSetting setting = store::ReadDefaultSetting(true);
   program.store.defaultBaseName = setting.baseName;

@@ -163,6 +163,17 @@ TEST_F(StartUpTest, PathsAndLongNamesNeverLeaveTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(scratch.path().parent_path() / "ETCPASSW.TSL"));
 }
 
+TEST_F(StartUpTest, StartUpInitialisesTheWindowKit) {
+  int window = 5;
+  kit::MakeWindow(program.kit, 10, 10, 30, 14, 1, 0x1F, "", window);
+  kit::MouseRangeX(program.kit, 24, 144);
+  ASSERT_TRUE(kit::WindowOpen(program.kit, 5));
+  shell::StartUp(program, "");
+  EXPECT_FALSE(kit::WindowOpen(program.kit, 5));
+  EXPECT_EQ(program.kit.mouseMinX, 0);
+  EXPECT_EQ(program.kit.mouseMaxX, 639);
+}
+
 TEST_F(StartUpTest, MonochromeDisplayMovesTheCursorBottomLine) {
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   EXPECT_EQ(program.view.cursorBottomLine, 7);
