@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "common/cp437.h"
 #include "tessel/editor/call_outs.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/notes/line_end_key.h"
@@ -15,15 +14,29 @@ namespace {
 
 using namespace console::key;
 
-// The characters F2-F10 and Alt+F2-Alt+F10 type, for drawing boxes on a card.
+// The characters F2-F10 and Alt+F2-Alt+F10 type, for drawing boxes on a
+// card (code page 437 bytes).
 struct BoxKey {
   int code;
   uint8_t character;
 };
 const std::array<BoxKey, 16> kBoxKeys = {{
-    {F2, 0xC9},  {F3, 0xCD},  {F6, 0xBA},  {F7, 0xC8},  {F8, 0xBC},  {F9, 0xBB},  {F10, 0xB1},
-    {-105, 0xDA}, {-106, 0xC4}, {-107, 0xBF}, {-108, 0xB3}, {-109, 0xC0}, {-110, 0xD9}, {-111, 0xB7},
-    {-112, 0xD4}, {-113, 0xDB},
+    {F2, 0xC9},          // ╔
+    {F3, 0xCD},          // ═
+    {F6, 0xBA},          // ║
+    {F7, 0xC8},          // ╚
+    {F8, 0xBC},          // ╝
+    {F9, 0xBB},          // ╗
+    {F10, 0xB1},         // ▒
+    {AltF2, 0xDA},       // ┌
+    {AltF2 - 1, 0xC4},   // ─  Alt+F3
+    {AltF2 - 2, 0xBF},   // ┐  Alt+F4
+    {AltF2 - 3, 0xB3},   // │  Alt+F5
+    {AltF2 - 4, 0xC0},   // └  Alt+F6
+    {AltF2 - 5, 0xD9},   // ┘  Alt+F7
+    {AltF2 - 6, 0xB7},   // ╖  Alt+F8
+    {AltF2 - 7, 0xD4},   // ╘  Alt+F9
+    {AltF10, 0xDB},      // █
 }};
 
 int BoxCharacter(int code) {
