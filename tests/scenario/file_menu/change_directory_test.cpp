@@ -147,6 +147,17 @@ TEST_F(ChangeDirectoryScenario, ADosPathWithADriveIsReportedAndTheDirectoryStill
   EXPECT_EQ(program.table.records[1], MakeCard({"Sub one"}));
 }
 
+TEST_F(ChangeDirectoryScenario, TheSameTextWithADriveNamingTheCurrentDirectoryAsksNothing) {
+  const std::string typed = "a:" + Dos(start / "sub");
+  TypeDirectory(typed);
+  Item(2);  // do not save
+  TypeDirectory(typed);
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), start / "sub"));
+  EXPECT_EQ(console.Text(3, 42, 34).find("Select"), std::string::npos) << "no quit menu the second time";
+  EXPECT_EQ(program.shell.currentDirectory, typed);
+}
+
 TEST_F(ChangeDirectoryScenario, AMissingDirectoryReloadsFromTheCurrentOne) {
   StartWithAnEdit();
   TypeDirectory("nowhere\\at\\all");
