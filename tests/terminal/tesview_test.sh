@@ -18,6 +18,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A session that lives for the whole test keeps the tmux server up while
+# the test's own sessions end and start again.
+tmux -L "$socket" -f /dev/null new-session -d -s keeper -x 80 -y 25 "sleep 3600" \
+  || { echo "FAIL: tmux could not start its server"; exit 1; }
 
 failures=0
 pass() { echo "ok: $1"; }
