@@ -87,16 +87,17 @@ FileStatus AppendRecordBytes(const std::string& path, const CardRecord& record, 
   return status;
 }
 
-// The captured records, or a failure; none when the file is missing (it
-// is then created empty).
-FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, FileOps& ops) {
+// The captured records, at most `limit` of them, or a failure; none when
+// the file is missing (it is then created empty). The rest of a longer
+// file is never read, so no capture file can exhaust memory.
+FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, std::size_t limit, FileOps& ops) {
   records.clear();
   if (!dosfile::FileExistsNoCase(kCaptureFileName)) {
     CreateEmptyCaptureFile(ops);
     return FileStatus::Ok();
   }
   std::string bytes;
-  FileStatus status = dosfile::ReadWholeFile(CapturePath(), bytes, "Append", ops);
+  FileStatus status = dosfile::ReadFileStart(CapturePath(), limit * kRecordSize, bytes, "Append", ops);
   if (status.ok()) records = ParseCardFile(bytes);
   return status;
 }
@@ -156,15 +157,16 @@ void CaptureRecord(Program& program, FileOps& ops) {
 }
 
 void AppendCaptureFile(Program& program, FileOps& ops) {
+  store::RecordTable& table = program.table;
+  const int room = std::max(std::min(table.maxRecords, table.Capacity()) - table.recordCount, 0);
+  // One record more than there is room for is enough to refuse.
   std::vector<CardRecord> captured;
-  if (!shell::ReportFileStatus(program, ReadCapturedRecords(captured, ops))) return;
+  if (!shell::ReportFileStatus(program, ReadCapturedRecords(captured, std::size_t(room) + 1, ops))) return;
   if (captured.empty()) {
     editor::Beep(program);
     return;
   }
-  store::RecordTable& table = program.table;
-  const int room = std::min(table.maxRecords, table.Capacity());
-  if (table.recordCount + int(captured.size()) > room) {
+  if (int(captured.size()) > room) {
     editor::Beep(program);
     editor::ShowMessage(program, "Max Records Reached");
     return;

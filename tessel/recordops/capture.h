@@ -26,7 +26,9 @@ void RunCaptureChoice(Program& program, int choice);
 void CaptureRecord(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 // Appends every record of the capture file to the record table, without
 // their note links; currentRecord does not change. Refused whole, with
-// "Max Records Reached", when they would not all fit below maxRecords.
+// "Max Records Reached", when they would not all fit below maxRecords; a
+// capture file longer than that is read no further than the first record
+// too many.
 void AppendCaptureFile(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 // Asks for a name and renames the capture file to it as a card file. A
 // name that is already taken is refused, so no file is ever replaced.

@@ -147,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(Capture, AppendRoom,
                                            RoomCase{"FarTooMany", 1, 40, false}),
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CaptureTest, AnOversizedCaptureFileIsRefusedFromItsFirstRecords) {
+  // 300 records are more than one read brings in; a fault on a second read
+  // shows whether the append went on reading past what could ever fit.
+  program.table.maxRecords = 10;
+  ASSERT_TRUE(store::ReserveRecordTable(program.table));
+  HoldCards(3, 2);
+  std::vector<CardRecord> captured(300, MakeCard({"Captured"}));
+  WriteCapture(captured);
+  FaultyFileOps ops;
+  ops.FailAt(FileStep::Read, 2, EIO);
+  recordops::AppendCaptureFile(program, ops);
+  EXPECT_EQ(program.table.recordCount, 3);
+  EXPECT_EQ(program.table.currentRecord, 2);
+  EXPECT_EQ(console.BeepCount(), 1);
+  EXPECT_EQ(Slot(), "Max Records Reached");
+  EXPECT_EQ(SizeOfFile("Capture.tsl"), 300u * 256u) << "the capture file is left as it was";
+}
+
 class CaptureFileOpen : public CaptureTest {
  protected:
   void SetUp() override {

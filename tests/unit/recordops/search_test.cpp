@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Search, RecordNumberReading,
                                            NumberCase{"7.51", 8}, NumberCase{"1.49", 1}, NumberCase{"   7", 7},
                                            NumberCase{"+4  ", 4}, NumberCase{"-3  ", -3}, NumberCase{"abc ", 0},
                                            NumberCase{"0   ", 0}, NumberCase{"    ", 0}, NumberCase{".   ", 0},
-                                           NumberCase{".5  ", 0}, NumberCase{".6  ", 1}, NumberCase{"1 2 ", 1},
+                                           NumberCase{".5  ", 0}, NumberCase{".6  ", 1}, NumberCase{"1.5 ", 2},
+                                           NumberCase{"-2.5", -2}, NumberCase{"-3.5", -4}, NumberCase{"1 2 ", 1},
                                            NumberCase{"12ab", 12}, NumberCase{"1.2.", 1}, NumberCase{"-   ", 0},
                                            NumberCase{"99999999999999", 1000000000}));
 
