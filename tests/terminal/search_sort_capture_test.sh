@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # tessel on a real terminal (tmux at 80 x 25) with the sample card file: a
 # text search from the main menu and F3 again, the sort on line 1 saved
-# with F7, and two cards captured with F4 and appended to the file.
+# with F7, two cards captured with F4 and appended to the file, the Search
+# Menu's text search and record number, the sort on memo line 6, and the
+# capture file renamed.
 set -u
 
 build=${1:?usage: search_sort_capture_test.sh BUILD_DIR}
@@ -126,6 +128,66 @@ wait_size "$dir/ADDRESS.TSL" $(( (count + 2) * 256 ))
 [ "$(line_ones "$dir/Capture.tsl" | sed 's/ *$//' | tr '\n' '/')" = "Abernathy, Clara/Yates, Harold/" ] ||
   fail "the capture file does not hold the two cards in order"
 
+# 4. The Search Menu: Enter on the offered text searches on from the
+# current card (the first Yates) to the appended copy; then a card by its
+# number, 13.5 going to 14 and a number past the end to the last card.
+menu_item 7
+wait_for 'Find Record #' "the Search Menu"
+keys Enter
+wait_for 'Enter text to search for: YATES' "the prompt offering the held text"
+keys Enter
+wait_row 8 '38 +38' "card 38, the appended Yates"
+menu_item 7
+wait_for 'Find Record #' "the Search Menu"
+keys Down Down Down Enter
+wait_for 'Find Which Record Number \? ' "the record number prompt"
+typed "13.5"
+keys Enter
+wait_row 8 'Grünewald, Jürgen.* 14 +38' "card 14 for 13.5"
+menu_item 7
+wait_for 'Find Record #' "the Search Menu"
+keys Down Down Down Enter
+wait_for 'Find Which Record Number \? ' "the record number prompt"
+typed "99"
+keys Enter
+wait_row 23 ' _# Not Yet Created' "the message for a number past the end"
+wait_row 8 '38 +38' "the last card for a number past the end"
+
+# 5. The sort on memo line 6, saved: the memo lines come out in order.
+menu_item 6
+wait_for 'Which line should we sort on' "the sort prompt"
+typed "6"
+keys Enter
+wait_row 8 'Whitfield, Samuel.* 1 +38' "card 1 after the memo sort: Accountant"
+keys F7
+wait_row 23 'F7/File Quick Saved' "the quick save after the memo sort"
+memos() { fold -b -w 256 "$1" | cut -b 176-195; }
+[ "$(memos "$dir/ADDRESS.TSL")" = "$(memos "$dir/ADDRESS.TSL" | LC_ALL=C sort -s -f)" ] ||
+  fail "the saved file is not in memo line 6 order"
+
+# 6. Renaming the capture file onto the open card file is refused and
+# loses nothing; "new list" gives NEWLIST.TSL.
+before=$(cksum < "$dir/ADDRESS.TSL")
+capture=$(cksum < "$dir/Capture.tsl")
+menu_item 8
+wait_for 'Rename Capture.Tsl File' "the Capture Menu"
+keys Up Enter
+wait_for '.TSL Extension Not Needed' "the rename prompt"
+typed "address"
+keys Enter
+wait_row 23 'X Name Already Used' "the refusal of a taken name"
+[ "$(cksum < "$dir/ADDRESS.TSL")" = "$before" ] || fail "the card file changed under a refused rename"
+[ "$(cksum < "$dir/Capture.tsl")" = "$capture" ] || fail "the capture file changed under a refused rename"
+menu_item 8
+wait_for 'Rename Capture.Tsl File' "the Capture Menu"
+keys Up Enter
+wait_for '.TSL Extension Not Needed' "the rename prompt"
+typed "new list"
+keys Enter
+wait_size "$dir/NEWLIST.TSL" 512
+[ ! -e "$dir/Capture.tsl" ] || fail "Capture.tsl is still there after the rename"
+[ "$(cksum < "$dir/NEWLIST.TSL")" = "$capture" ] || fail "NEWLIST.TSL does not hold the captured cards"
+
 keys F10
 wait_for '^EXIT=0$' "exit status 0 after F10"
-echo "PASS: search with F3, sort on line 1, capture and append on a real terminal"
+echo "PASS: search with F3 and the Search Menu, sorts on line 1 and memo line 6, capture, append and rename on a real terminal"
