@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,10 @@ class CountingConsole : public console::Console {
 
   void Refresh() override {
     if (flush_ == Flush::Never) return;
-    const auto now = std::chrono::steady_clock::now();
+    // The same coarse clock the terminal paces its frames with.
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const auto now = std::chrono::nanoseconds(std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec);
     if (flush_ == Flush::Throttled && now - lastFrame_ < std::chrono::milliseconds(30)) return;
     SendFrame();
     lastFrame_ = now;
@@ -60,7 +65,7 @@ class CountingConsole : public console::Console {
   Flush flush_;
   console::FrameWriter writer_;
   std::string out_;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  std::chrono::nanoseconds lastFrame_{};
 };
 
 std::vector<CardRecord> ReverseCards(int count) {

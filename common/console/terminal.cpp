@@ -21,6 +21,22 @@ namespace tessel::console {
 
 using Clock = std::chrono::steady_clock;
 
+// Paces frames during long work. The kernel's coarse monotonic clock costs
+// a few nanoseconds to read and ticks every few milliseconds: plenty for a
+// 30 ms pace, and cheap enough to consult on every exchange of a sort.
+struct FrameClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<FrameClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return time_point(duration(rep(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec));
+  }
+};
+
 struct TerminalConsole::State {
   TerminalOptions options;
   TerminalModes modes;
@@ -36,7 +52,7 @@ struct TerminalConsole::State {
   bool bellPending = false;
   bool bellRung = false;  // since the last key was read
   bool finished = false;  // the terminal is given back; nothing more is drawn
-  Clock::time_point lastFrame{};
+  FrameClock::time_point lastFrame{};
 
   explicit State(const TerminalOptions& o)
       : options(o), modes{o.mouse}, in(o.inputFd), out(o.outputFd), writer(o.synchronizedUpdate) {
@@ -87,7 +103,7 @@ void ShowFrame(TerminalConsole::State& s, const Screen& screen) {
   if (!s.tooSmall) s.writer.Write(screen, s.output);
   RingIfPending(s);
   if (!s.output.empty()) Send(s, s.output);
-  s.lastFrame = Clock::now();
+  s.lastFrame = FrameClock::now();
 }
 
 void ReadSize(TerminalConsole::State& s) {
@@ -221,7 +237,7 @@ bool TerminalConsole::KeyReady() {
 
 void TerminalConsole::Refresh() {
   State& s = *state_;
-  if (Clock::now() - s.lastFrame < kRefreshInterval) return;
+  if (FrameClock::now() - s.lastFrame < kRefreshInterval) return;
   pollfd resize{guard::ResizeFd(), POLLIN, 0};
   if (::poll(&resize, 1, 0) > 0) OnResize(s, screen());
   ShowFrame(s, screen());
