@@ -39,12 +39,6 @@ const std::array<BoxKey, 16> kBoxKeys = {{
     {AltF10, 0xDB},      // █
 }};
 
-int BoxCharacter(int code) {
-  for (const BoxKey& box : kBoxKeys)
-    if (box.code == code) return box.character;
-  return -1;
-}
-
 // One call of the line editor: the field being edited and where it stands.
 struct Edit {
   Program& program;
@@ -265,6 +259,12 @@ bool Edit::Act() {
 }
 
 }  // namespace
+
+int BoxCharacter(int code) {
+  for (const BoxKey& box : kBoxKeys)
+    if (box.code == code) return box.character;
+  return -1;
+}
 
 console::CursorShape InsertCursor(int bottomLine) { return {bottomLine / 2, bottomLine}; }
 console::CursorShape OverwriteCursor(int bottomLine) { return {bottomLine - 1, bottomLine}; }

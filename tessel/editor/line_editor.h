@@ -26,6 +26,10 @@ constexpr int DeleteLine = 9;  // note editing: Del on a line that came in empty
 constexpr int Escape = 10;     // Esc; set before a call, Right past column 20 ends as Esc
 }  // namespace lineexit
 
+// The character F2-F10 or Alt+F2-Alt+F10 types (a code page 437 byte),
+// or -1 for any other key.
+int BoxCharacter(int code);
+
 // The cursor's scan lines: the insert shape covers the lower half of the
 // cell, the overwrite shape its two bottom lines. `bottomLine` is
 // cursorBottomLine.

@@ -1,6 +1,7 @@
 #include "tessel/notes/line_end_key.h"
 
 #include "common/console/keys.h"
+#include "tessel/editor/line_editor.h"
 #include "tessel/program.h"
 
 namespace tessel::notes {
@@ -11,7 +12,15 @@ using namespace console::key;
 // A word longer than this is not carried to the next line.
 constexpr std::size_t kLongestWrappedWord = 30;
 
-bool Printable(int key) { return key >= 32 && key <= 254; }
+// The character the pending key would have typed in the field: its text,
+// a box-drawing character, or the F12 store; a blank for keys that type
+// nothing (cursor and function keys).
+char CarriedCharacter(const Program& program, int key, const std::string& keyText) {
+  if (key >= 32 && key <= 254) return keyText.empty() ? char(key) : keyText[0];
+  if (const int box = editor::BoxCharacter(key); box >= 0) return char(box);
+  if (key == F12) return program.editor.charStore;
+  return ' ';
+}
 
 }  // namespace
 
@@ -48,10 +57,10 @@ void LineEndKey(Program& program, int& key, std::string& keyText, const std::str
     exitCode = 2;
     return;
   }
-  // A key without a character (a cursor or function key) still wraps the
-  // word, with a blank after it; the note editor then acts on the key.
+  // A key that types no character (a cursor or function key) still wraps
+  // the word, with a blank after it; the note editor then acts on the key.
   carry = lastWord;
-  carry += Printable(key) && !keyText.empty() ? keyText[0] : ' ';
+  carry += CarriedCharacter(program, key, keyText);
 }
 
 }  // namespace tessel::notes

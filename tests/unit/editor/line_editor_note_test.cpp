@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "unit/editor/line_editor_fixture.h"
 
 namespace tessel::testing {
@@ -74,10 +75,19 @@ const NoteCase kNoteCases[] = {
     {"ALongWordIsNotWrapped", std::string(74, 'x'), 75, false, {'x', 'y'}, 76, 2, 'y'},
     {"NextEscOpensTheMenu", kFullLine, 75, false, {'s', Esc}, 76, 10, Esc},
     {"NextCursorKeyWrapsWithABlank", kFullLine, 75, false, {'s', Up}, 76, 6, Up, "words "},
+    {"NextBoxKeyWrapsWithItsCharacter", kFullLine, 75, false, {'s', F2}, 76, 6, F2, "words╔"_cp},
+    {"NextAltBoxKeyWrapsWithItsCharacter", kFullLine, 75, false, {'s', AltF10}, 76, 6, AltF10, "words█"_cp},
+    {"NextF12WithNothingStoredWrapsWithABlank", kFullLine, 75, false, {'s', F12}, 76, 6, F12, "words "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NoteLineKeys, ::testing::ValuesIn(kNoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoteLineTest, NextF12WrapsWithTheStoredCharacter) {
+  program.editor.charStore = '#';
+  Note(kFullLine, 75, false, {'s', F12});
+  EXPECT_EQ(carry, "words#");
+}
 
 TEST_F(NoteLineTest, DelOnALineWithTextDeletesACharacter) {
   const Outcome out = Note("abc", 1, false, {Del});
