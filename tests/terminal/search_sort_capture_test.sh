@@ -6,32 +6,8 @@
 # capture file renamed.
 set -u
 
-build=${1:?usage: search_sort_capture_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=tessel_search$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t tessel >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
-
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
+name=tessel_search
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 
 wait_row() {
   local n=$1 pattern=$2 what=${3:-$2}
@@ -54,7 +30,6 @@ wait_size() {
 # Line 1 (the first 35 bytes) of every card of a card file, one a line.
 line_ones() { fold -b -w 256 "$1" | cut -b 1-35; }
 
-keys() { tm send-keys -t tessel "$@"; }
 typed() { tm send-keys -t tessel -l "$1"; }
 # "  Record Sort " is item 6 of the main menu, " Capture Menu" item 8.
 menu_item() {

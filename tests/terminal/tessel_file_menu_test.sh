@@ -5,35 +5,9 @@
 # again and finds the changes saved.
 set -u
 
-build=${1:?usage: tessel_file_menu_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=tessel_file_menu$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
+name=tessel_file_menu
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t "$session" >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
-
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t "$session" 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
-
-row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
-keys() { tm send-keys -t "$session" "$@"; }
 
 # One 256-byte card: line 1 as given, the other lines blank, no note.
 card() { printf '%-35s%-35s%-35s%-35s%-35s%-20s%-20s%-20s%-20s\011' "$1" "" "" "" "" "" "" "" ""; }

@@ -7,39 +7,10 @@
 # loaded. A restart on the new name shows the card with its note mark.
 set -u
 
-build=${1:?usage: tessel_note_delete_quit_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=tessel_note_quit$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
+name=tessel_note_quit
 session=keeper
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t "$session" >&2 2>/dev/null
-  echo "--- files ---" >&2
-  ls -l "$work/cards" >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-# A session for the whole test, so the server never exits between runs.
-tm new-session -d -s keeper -x 80 -y 25 "sleep 3600" || fail "tmux could not start its server"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
-
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t "$session" 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
-row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
-keys() { tm send-keys -t "$session" "$@"; }
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
+on_fail() { echo "--- files ---"; ls -l "$work/cards" 2>/dev/null; }
 
 # One 256-byte card: line 1 as given, the other lines blank, then the note
 # byte given in octal (note number + 9).

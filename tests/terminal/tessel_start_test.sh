@@ -6,38 +6,9 @@
 # with the three "Can't load" lines on the restored terminal.
 set -u
 
-build=${1:?usage: tessel_start_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=tessel_start$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
+name=tessel_start
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t tessel >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-# A session for the whole test: ending one run's session then never leaves
-# the tmux server without sessions, so it never exits while the next run
-# starts on the same socket.
-tm new-session -d -s keeper -x 80 -y 25 "sleep 3600" || fail "tmux could not start its server"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
-
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
-
-row() { tm capture-pane -p -t tessel | sed -n "$1p"; }
 
 # Starts tessel in directory $1 in a fresh session; when it ends, the
 # shell around it prints the status and saves the terminal's settings.
