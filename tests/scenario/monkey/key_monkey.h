@@ -1,0 +1,291 @@
+// A key monkey for the headless console: keys are made up as the program
+// asks for them, from a weighted table and a fixed seed; a check runs before
+// every key is handed over; a recorded key list can be replayed. With the
+// helpers to run one attempt in a child process under a time limit (so a
+// crash or a loop that never asks for a key is caught and reported) and to
+// shrink a failing key list to a short one.
+#pragma once
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/console/headless.h"
+#include "common/console/keys.h"
+
+namespace tessel::testing::monkey {
+
+using console::Key;
+using Emit = std::function<void(std::mt19937&, std::vector<int>&)>;
+
+// Rows of (weight, what to type); Draw picks a row in proportion to its
+// weight and lets it type one or more keys.
+class KeyTable {
+ public:
+  void Add(int weight, Emit emit) {
+    rows_.push_back({weight, std::move(emit)});
+    total_ += weight;
+  }
+  // One of `codes`, each as likely as the others.
+  void AddOneOf(int weight, std::vector<int> codes) {
+    Add(weight, [codes](std::mt19937& rng, std::vector<int>& out) {
+      out.push_back(codes[std::uniform_int_distribution<std::size_t>(0, codes.size() - 1)(rng)]);
+    });
+  }
+  // A character code in [low, high].
+  void AddRange(int weight, int low, int high) {
+    Add(weight, [low, high](std::mt19937& rng, std::vector<int>& out) {
+      out.push_back(std::uniform_int_distribution<int>(low, high)(rng));
+    });
+  }
+  // One of `codes`, repeated 2 to `most` times.
+  void AddBurst(int weight, std::vector<int> codes, int most) {
+    Add(weight, [codes, most](std::mt19937& rng, std::vector<int>& out) {
+      const int code = codes[std::uniform_int_distribution<std::size_t>(0, codes.size() - 1)(rng)];
+      const int times = std::uniform_int_distribution<int>(2, most)(rng);
+      for (int i = 0; i < times; ++i) out.push_back(code);
+    });
+  }
+  // One of `texts` (code page 437 bytes), typed character by character.
+  void AddText(int weight, std::vector<std::string> texts) {
+    Add(weight, [texts](std::mt19937& rng, std::vector<int>& out) {
+      const std::string& text = texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(rng)];
+      for (unsigned char c : text) out.push_back(c);
+    });
+  }
+  void Draw(std::mt19937& rng, std::vector<int>& out) const {
+    int pick = std::uniform_int_distribution<int>(0, total_ - 1)(rng);
+    for (const Row& row : rows_) {
+      if (pick < row.weight) {
+        row.emit(rng, out);
+        return;
+      }
+      pick -= row.weight;
+    }
+  }
+
+ private:
+  struct Row {
+    int weight;
+    Emit emit;
+  };
+  std::vector<Row> rows_;
+  int total_ = 0;
+};
+
+// Thrown out of GetKey when a check fails. Not a std::exception, so that a
+// handler for those inside the program cannot take it.
+struct MonkeyStop {
+  std::string reason;
+};
+
+class MonkeyConsole : public console::HeadlessConsole {
+ public:
+  // Makes up `budget` keys from `table` with the seed.
+  MonkeyConsole(uint32_t seed, int budget, const KeyTable* table) : rng_(seed), budget_(budget), table_(table) {}
+  // Hands out exactly these keys.
+  explicit MonkeyConsole(const std::vector<int>& replay) : budget_(0) {
+    for (int code : replay) script.push_back(Key::Code(code));
+  }
+
+  // Run before each key is handed over; a non-empty result is a fault.
+  std::function<std::string()> check;
+  // Asked before the table when keys must be made up; may queue keys that
+  // suit the situation on screen and return true.
+  std::function<bool(std::mt19937&, std::vector<int>&)> situation;
+
+  Key GetKey() override {
+    if (!failure.empty()) Stop(failure);
+    if (check) {
+      const std::string fault = check();
+      if (!fault.empty()) Stop("before key " + std::to_string(keysRead.size() + 1) + ": " + fault);
+    }
+    if (script.empty() && made_ < budget_) MakeKeys();
+    if (script.empty() && ++waitsAfterEnd_ > 50)
+      Stop("the program keeps asking for keys after the key script ended");
+    return HeadlessConsole::GetKey();
+  }
+
+  // The codes handed out so far.
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const Key& k : keysRead) codes.push_back(k.code);
+    return codes;
+  }
+
+  std::string failure;
+
+ private:
+  [[noreturn]] void Stop(const std::string& reason) {
+    failure = reason;
+    throw MonkeyStop{reason};
+  }
+  void MakeKeys() {
+    std::vector<int> codes;
+    if (!situation || !situation(rng_, codes)) table_->Draw(rng_, codes);
+    for (int code : codes) script.push_back(Key::Code(code));
+    made_ += int(codes.size());
+  }
+
+  std::mt19937 rng_;
+  int budget_;
+  const KeyTable* table_ = nullptr;
+  int made_ = 0;
+  int waitsAfterEnd_ = 0;
+};
+
+// A key code as it would be written in a test: key::Name, 'c' or a number.
+inline std::string KeyName(int code) {
+  namespace k = console::key;
+  static const std::vector<std::pair<int, const char*>> names = {
+      {k::Backspace, "Backspace"}, {k::Tab, "Tab"}, {k::Enter, "Enter"}, {k::CtrlY, "CtrlY"},
+      {k::Esc, "Esc"}, {k::ShiftTab, "ShiftTab"}, {k::Home, "Home"}, {k::Up, "Up"}, {k::PgUp, "PgUp"},
+      {k::Left, "Left"}, {k::Right, "Right"}, {k::End, "End"}, {k::Down, "Down"}, {k::PgDn, "PgDn"},
+      {k::Ins, "Ins"}, {k::Del, "Del"}, {k::F1, "F1"}, {k::F2, "F2"}, {k::F3, "F3"}, {k::F4, "F4"},
+      {k::F5, "F5"}, {k::F6, "F6"}, {k::F7, "F7"}, {k::F8, "F8"}, {k::F9, "F9"}, {k::F10, "F10"},
+      {k::F11, "F11"}, {k::F12, "F12"}, {k::AltF12, "AltF12"}, {k::CtrlEnd, "CtrlEnd"},
+      {k::CtrlHome, "CtrlHome"}, {k::AltEquals, "AltEquals"}, {k::AltIns, "AltIns"}, {k::AltDel, "AltDel"},
+      {k::AltComma, "AltComma"}, {k::AltU, "AltU"}, {k::AltO, "AltO"}, {k::AltA, "AltA"}, {k::AltD, "AltD"},
+      {k::AltF, "AltF"}, {k::AltK, "AltK"}, {k::AltL, "AltL"}, {k::AltC, "AltC"}, {k::AltV, "AltV"},
+      {k::AltB, "AltB"}, {k::AltN, "AltN"}, {k::AltM, "AltM"}};
+  for (const auto& [value, name] : names)
+    if (value == code) return name;
+  if (code >= k::AltF10 && code <= k::AltF2) return "AltF" + std::to_string(2 - (code - k::AltF2));
+  if (code > 32 && code < 127 && code != '\'' && code != '\\') return std::string("'") + char(code) + "'";
+  return std::to_string(code);
+}
+
+inline std::string KeyList(const std::vector<int>& codes) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < codes.size(); ++i) text += (i ? ", " : "") + KeyName(codes[i]);
+  return text + "}";
+}
+
+// How an attempt in a child process ended.
+struct ChildEnd {
+  bool ok = false;
+  std::string description;  // the child's own report, or how it died
+};
+
+// Runs `body` in a child process with an alarm of `seconds`. The body
+// returns 0 when all went well, else fills `report` and returns non-zero.
+inline ChildEnd RunInChild(const std::function<int(std::string& report)>& body, unsigned seconds) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {false, "no pipe"};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return {false, "no fork"};
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    ::alarm(seconds);
+    std::string report;
+    int status = 1;
+    try {
+      status = body(report);
+    } catch (...) {
+      report = "an exception left the attempt";
+    }
+    for (std::size_t done = 0; done < report.size();) {
+      const ssize_t n = ::write(pipeEnds[1], report.data() + done, report.size() - done);
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  ::close(pipeEnds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, report};
+  if (WIFSIGNALED(status))
+    return {false, report + (WTERMSIG(status) == SIGALRM ? " [hang: the time limit ran out]"
+                                                         : " [killed by signal " + std::to_string(WTERMSIG(status)) + "]")};
+  return {false, report + " [exit status " + std::to_string(WEXITSTATUS(status)) + "]"};
+}
+
+// Shrinks a failing key list (delta debugging): drops ever smaller pieces
+// as long as the list still fails.
+inline std::vector<int> ShrinkKeys(std::vector<int> keys, const std::function<bool(const std::vector<int>&)>& fails) {
+  std::size_t pieces = 2;
+  while (keys.size() >= 2) {
+    const std::size_t size = (keys.size() + pieces - 1) / pieces;
+    bool dropped = false;
+    for (std::size_t start = 0; start < keys.size(); start += size) {
+      std::vector<int> rest(keys.begin(), keys.begin() + long(start));
+      rest.insert(rest.end(), keys.begin() + long(std::min(keys.size(), start + size)), keys.end());
+      if (fails(rest)) {
+        keys = rest;
+        pieces = std::max<std::size_t>(pieces - 1, 2);
+        dropped = true;
+        break;
+      }
+    }
+    if (!dropped) {
+      if (pieces >= keys.size()) break;
+      pieces = std::min(keys.size(), pieces * 2);
+    }
+  }
+  return keys;
+}
+
+// A fault description without its numbers, so that a shrunk key list is
+// kept only while it fails the same way.
+inline std::string FaultKind(const std::string& description) {
+  std::string kind;
+  for (char c : description)
+    if (c < '0' || c > '9') kind += c;
+  return kind;
+}
+
+// Seeds and key budget, overridable by MONKEY_SEEDS ("first-last") and
+// MONKEY_KEYS for longer hunts outside the regular suite.
+struct MonkeyPlan {
+  std::vector<uint32_t> seeds;
+  int keys = 0;
+};
+
+inline MonkeyPlan PlanFromEnvironment(std::vector<uint32_t> seeds, int keys) {
+  MonkeyPlan plan{std::move(seeds), keys};
+  if (const char* range = std::getenv("MONKEY_SEEDS")) {
+    unsigned first = 0, last = 0;
+    if (std::sscanf(range, "%u-%u", &first, &last) == 2 && first <= last) {
+      plan.seeds.clear();
+      for (unsigned s = first; s <= last; ++s) plan.seeds.push_back(s);
+    } else if (std::sscanf(range, "%u", &first) == 1) {
+      plan.seeds = {first};
+    }
+  }
+  if (const char* keys = std::getenv("MONKEY_KEYS")) plan.keys = std::atoi(keys);
+  return plan;
+}
+
+// Key codes written as numbers separated by commas or blanks (MONKEY_REPLAY).
+inline std::vector<int> ParseCodes(const std::string& text) {
+  std::vector<int> codes;
+  std::string number;
+  for (char c : text + ",") {
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      number += c;
+    } else if (!number.empty()) {
+      codes.push_back(std::atoi(number.c_str()));
+      number.clear();
+    }
+  }
+  return codes;
+}
+
+inline bool ShrinkWanted() { return std::getenv("MONKEY_SHRINK") != nullptr; }
+
+}  // namespace tessel::testing::monkey

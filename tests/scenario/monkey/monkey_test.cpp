@@ -1,0 +1,406 @@
+// The manager under a key monkey: thousands of made-up keys per seed on a
+// directory of small card files, through the real start-up and main loop,
+// restarting whenever the program ends. Before every key the table, the
+// files on disk, the screen cursor and the kit's windows must be sound.
+//
+// Longer hunts: MONKEY_SEEDS=1-500 MONKEY_KEYS=20000 (and MONKEY_SHRINK=1
+// to have a failing key list shrunk to a short one).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <span>
+
+#include "common/card.h"
+#include "kit/kit.h"
+#include "scenario/monkey/key_monkey.h"
+#include "support/program_fixture.h"
+#include "tessel/shell/card_loading.h"
+#include "tessel/shell/change_directory.h"
+
+namespace tessel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace k = console::key;
+using monkey::MonkeyConsole;
+
+constexpr int kNoteSlot = 1617;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = char(std::toupper((unsigned char)c));
+  return text;
+}
+
+std::string NoteSlot(const std::string& firstLine) {
+  std::string slot;
+  for (int line = 1; line <= 21; ++line) {
+    std::string text = line == 1 ? firstLine : "";
+    text.resize(75, ' ');
+    slot += text + "\r\n";
+  }
+  return slot;
+}
+
+// The directory the monkey plays in: root/work is where the program
+// starts, root/work/sub holds a second ADDRESS.TSL; HOME is the root.
+struct Playground {
+  explicit Playground(const fs::path& root) : root(root) {
+    fs::create_directories(root / "work" / "sub");
+    Seed("work/ADDRESS.TSL", CardBytes({MakeCard({"Alder", "1 Oak Road"}, 10), MakeCard({"Birch", "", "x"}),
+                                        MakeCard({"Cedar", "3 Elm Street", "", "", "", "memo"}, 11),
+                                        MakeCard({"Damson"}), MakeCard({"12+30", "7x6"})}));
+    Seed("work/ADDRESS.TSN", NoteSlot("Note of Alder") + NoteSlot("Note of Cedar"));
+    Seed("work/OTHER.TSL", CardBytes({MakeCard({"Other one"}), MakeCard({"Other two"}), MakeCard({"Other three"})}));
+    Seed("work/CAPTURE.TSL", CardBytes({MakeCard({"Captured"}), MakeCard({"Captured too"})}));
+    Seed("work/TAIL.TSL", CardBytes({MakeCard({"Tail one"}), MakeCard({"Tail two"})}) + std::string(100, 'T'));
+    Seed("work/TAIL.TSN", NoteSlot("Tail note") + std::string(40, 'n'));
+    Seed("work/EMPTY.TSL", "");
+    Seed("work/sub/ADDRESS.TSL", CardBytes({MakeCard({"Sub one"}), MakeCard({"Sub two"})}));
+    fs::current_path(root / "work");
+    ::setenv("HOME", root.c_str(), 1);
+  }
+  void Seed(const std::string& name, const std::string& bytes) {
+    WriteFileBytes(root / name, bytes);
+    seeded[fs::weakly_canonical(root / name)] = bytes;
+  }
+  bool Inside(const fs::path& path) const {
+    const fs::path resolved = fs::weakly_canonical(path);
+    auto [end, _] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    return end == root.end();
+  }
+
+  fs::path root;
+  std::map<fs::path, std::string> seeded;
+};
+
+// What a file looked like at the last check.
+struct FileStamp {
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  bool operator==(const FileStamp& o) const {
+    return inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_size, info.st_mtim};
+}
+
+// The checks made before every key.
+class Checker {
+ public:
+  Checker(Program& program, const Playground& ground) : program_(program), ground_(ground) {}
+
+  std::string Check() {
+    std::string fault = CheckTable();
+    if (fault.empty()) fault = CheckFiles();
+    if (fault.empty()) fault = CheckOpenFile();
+    if (fault.empty()) fault = CheckScreen();
+    if (fault.empty()) fault = CheckWindows();
+    return fault;
+  }
+
+  // After the program ended through the quit menu or F10.
+  std::string CheckEnd() {
+    std::string fault = CheckFiles();
+    if (fault.empty()) fault = CheckOpenFile();
+    const std::string name = program_.table.cardFileName;
+    if (fault.empty() && name.size() > 3) {
+      for (const char* extension : {"$$L", "$$N"}) {
+        const std::string backup = name.substr(0, name.size() - 3) + extension;
+        if (dosfile::FileExistsNoCase(backup)) fault = "the backup " + backup + " is still there after the end";
+      }
+    }
+    return fault;
+  }
+
+ private:
+  std::string CheckTable() const {
+    const store::RecordTable& t = program_.table;
+    if (t.recordCount == 0) return "";  // an empty file, before the record view first shows
+    if (t.currentRecord < 1 || t.currentRecord > t.recordCount)
+      return "currentRecord " + std::to_string(t.currentRecord) + " outside 1-" + std::to_string(t.recordCount);
+    if (t.recordCount > t.maxRecords + 1) return "recordCount " + std::to_string(t.recordCount) + " beyond the limit";
+    if (t.recordCount > t.Capacity()) return "recordCount beyond the table's room";
+    const editor::EditorState& e = program_.editor;
+    if (e.currentLine < 1 || e.currentLine > 5) return "currentLine " + std::to_string(e.currentLine);
+    if (e.helpWindowOpen != kit::WindowOpen(program_.kit, 2))
+      return std::string("helpWindowOpen is ") + (e.helpWindowOpen ? "set" : "clear") + " but window 2 is " +
+             (kit::WindowOpen(program_.kit, 2) ? "open" : "closed");
+    return "";
+  }
+
+  std::string CheckFiles() const {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ground_.root, error)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = Upper(entry.path().filename().string());
+      if (name == "TEMPFILE.$$$" || name == "OLDNOTE.$$$") return entry.path().string() + " left behind";
+      const std::string extension = Upper(entry.path().extension().string());
+      const auto size = std::uintmax_t(entry.file_size());
+      if (extension == ".TSL" && size % 256 != 0 && !Unchanged(entry.path()))
+        return entry.path().string() + " is " + std::to_string(size) + " bytes, not whole records";
+      if (extension == ".TSN" && size % kNoteSlot != 0 && !SeededTail(size % kNoteSlot))
+        return entry.path().string() + " is " + std::to_string(size) + " bytes, not whole note slots";
+    }
+    return "";
+  }
+
+  // When the open card file changes on disk while it stays open, it was
+  // saved: it must hold exactly records 1 … recordCount.
+  std::string CheckOpenFile() {
+    const store::RecordTable& t = program_.table;
+    const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
+    const fs::path path = fs::current_path() / (onDisk.empty() ? t.cardFileName : onDisk);
+    const FileStamp stamp = StampOf(path);
+    const bool sameFile = path == lastPath_;
+    const bool changed = !(stamp == lastStamp_);
+    lastPath_ = path;
+    lastStamp_ = stamp;
+    if (!sameFile || !changed || stamp.size < 0) return "";
+    if (Upper(t.cardFileName) == "CAPTURE.TSL" || !program_.store.unreadableFile.empty()) return "";
+    const std::string bytes = ReadFileBytes(path);
+    const std::string table = CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
+    if (bytes != table)
+      return path.string() + " changed on disk to " + std::to_string(bytes.size()) +
+             " bytes that are not the table's " + std::to_string(t.recordCount) + " records";
+    return "";
+  }
+
+  std::string CheckScreen() const {
+    const console::Screen& s = program_.screen();
+    if (s.cursorVisible() && !console::Screen::Inside(s.cursorRow(), s.cursorColumn()))
+      return "visible cursor at (" + std::to_string(s.cursorRow()) + ", " + std::to_string(s.cursorColumn()) + ")";
+    return "";
+  }
+
+  // Every open window keeps showing the top-left corner of its frame as it
+  // was at the first key wait it was open for, unless a window opened after
+  // it covers that cell: a window the program forgot to remove would hand
+  // stale cells back when it finally goes.
+  std::string CheckWindows() {
+    const kit::Kit& kit = program_.kit;
+    for (int n = 1; n <= kit::kMaxWindows; ++n) {
+      const kit::Window& w = kit.windows[std::size_t(n)];
+      Corner& seen = corners_[std::size_t(n)];
+      if (!w.open) {
+        seen = {};
+        continue;
+      }
+      bool covered = false;
+      for (int m = 1; m <= kit::kMaxWindows; ++m) {
+        const kit::Window& later = kit.windows[std::size_t(m)];
+        covered = covered || (later.open && later.openOrder > w.openOrder && later.top <= w.top &&
+                              w.top <= later.bottom && later.left <= w.left && w.left <= later.right);
+      }
+      const console::Cell& corner = program_.screen().At(w.top, w.left);
+      if (seen.openOrder != w.openOrder) {
+        seen = {w.openOrder, corner, !covered};
+        continue;
+      }
+      if (covered) continue;
+      if (!seen.known) {
+        seen.cell = corner;
+        seen.known = true;
+      } else if (!(corner == seen.cell)) {
+        return "window " + std::to_string(n) + " is open but its frame is gone from the screen (corner (" +
+               std::to_string(w.top) + ", " + std::to_string(w.left) + ") holds " + std::to_string(corner.ch) +
+               " instead of " + std::to_string(seen.cell.ch) + ")";
+      }
+    }
+    return "";
+  }
+
+  bool Unchanged(const fs::path& path) const {
+    const auto seeded = ground_.seeded.find(fs::weakly_canonical(path));
+    return seeded != ground_.seeded.end() && ReadFileBytes(path) == seeded->second;
+  }
+  // A short tail that a seeded note file had (it moves with the notes when
+  // they go to a new name).
+  bool SeededTail(std::uintmax_t tail) const {
+    for (const auto& [path, bytes] : ground_.seeded)
+      if (Upper(path.extension().string()) == ".TSN" && bytes.size() % kNoteSlot == tail) return true;
+    return false;
+  }
+
+  Program& program_;
+  const Playground& ground_;
+  fs::path lastPath_;
+  FileStamp lastStamp_;
+  struct Corner {
+    uint64_t openOrder = 0;
+    console::Cell cell{};
+    bool known = false;
+  };
+  std::array<Corner, kit::kMaxWindows + 1> corners_{};
+};
+
+// The keys of the manager, weighted so that the monkey spends its time in
+// the menus and the editor, with a little of everything else.
+monkey::KeyTable ManagerKeys() {
+  monkey::KeyTable t;
+  t.AddRange(30, 32, 126);
+  t.AddOneOf(3, {'Y', 'N', 'y', 'n'});
+  t.AddOneOf(3, {0x82 /* é */, 0xC4, 0xCD, 0xDA, 0xDB, 0xB0, 0xA5, 0xF9, 0xFF});
+  t.AddRange(1, 128, 255);
+  t.AddRange(1, 1, 31);
+  t.AddOneOf(25, {k::Enter, k::Esc, k::Tab, k::ShiftTab, k::Up, k::Down, k::Left, k::Right, k::Home, k::End,
+                  k::PgUp, k::PgDn, k::Ins, k::Del, k::Backspace});
+  t.AddOneOf(12, {k::CtrlY, k::CtrlHome, k::CtrlEnd, k::AltEquals, k::AltIns, k::AltDel, k::AltU, k::AltO,
+                  k::AltA, k::AltD, k::AltF, k::AltK, k::AltL, k::AltC, k::AltV, k::AltB, k::AltN, k::AltM,
+                  k::AltComma, k::F11, k::F12, k::AltF12});
+  t.AddOneOf(9, {k::F1, k::F2, k::F3, k::F4, k::F5, k::F6, k::F7, k::F8, k::F9});
+  t.AddOneOf(1, {k::F10});
+  t.AddRange(3, k::AltF10, k::AltF2);
+  t.Add(3, [](std::mt19937& rng, std::vector<int>& out) {
+    out.push_back(-console::AltLetterScan(char(std::uniform_int_distribution<int>('A', 'Z')(rng))));
+  });
+  t.AddRange(1, -170, -1);
+  t.AddBurst(2, {k::PgDn, k::Down, k::Enter, k::Del, k::Right, 'w'}, 40);
+  t.AddText(2, {"12+30", "7x6", "1/0", "-5*3", "Alder", "OTHER", "capture", "2", "9", "13", "0", "sub"});
+  return t;
+}
+
+// The directory prompt gets a whole answer that keeps the program inside
+// the playground: the field emptied, then a directory name, or Esc.
+bool AnswerDirectoryPrompt(Program& program, const Playground& ground, std::mt19937& rng, std::vector<int>& out) {
+  const kit::Window& w = program.kit.windows[4];
+  if (!w.open || w.title.find("Directory") == std::string::npos) return false;
+  static const std::vector<std::string> answers = {"sub", "..", "nodir", "Q:sub", "q:", "sub\\deep", "~",
+                                                   "~\\work", "..\\work", "", "ESC"};
+  const std::string& answer = answers[std::uniform_int_distribution<std::size_t>(0, answers.size() - 1)(rng)];
+  if (answer == "ESC") {
+    out.push_back(k::Esc);
+    return true;
+  }
+  const shell::DirectoryTarget target = shell::MapDirectoryText(answer, ground.root.string());
+  if (!target.path.empty() && !ground.Inside(fs::current_path() / target.path)) {
+    out.push_back(k::Esc);
+    return true;
+  }
+  const std::size_t width = shell::DisplayDirectory().size() + 20;
+  out.insert(out.end(), width, k::Del);
+  for (unsigned char c : answer) out.push_back(c);
+  out.push_back(k::Enter);
+  return true;
+}
+
+const std::vector<std::string> kCommandLines = {"", "OTHER", "tail", "", "30", "sub", "NEWONE", "capture"};
+
+// One attempt: the program started again and again on the playground until
+// the keys run out. 0 when every check held.
+int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& report) {
+  Playground ground(root);
+  int idleRuns = 0;
+  for (std::size_t run = 0;; ++run) {
+    Program program(console);
+    program.shell.exitPauseMilliseconds = 0;
+    Checker checker(program, ground);
+    console.check = [&] { return checker.Check(); };
+    console.situation = [&](std::mt19937& rng, std::vector<int>& out) {
+      return AnswerDirectoryPrompt(program, ground, rng, out);
+    };
+    const std::size_t keysBefore = console.keysRead.size();
+    try {
+      shell::StartUp(program, kCommandLines[run % kCommandLines.size()]);
+      shell::MainLoop(program);
+    } catch (const console::ScriptEnded&) {
+      report = console.failure.empty() ? checker.Check() : console.failure;
+      return report.empty() ? 0 : 1;
+    } catch (const ProgramEnd&) {
+      report = checker.CheckEnd();
+      if (!report.empty()) return 1;
+    } catch (const monkey::MonkeyStop& stop) {
+      report = stop.reason;
+      return 1;
+    } catch (const std::exception& error) {
+      report = std::string("an exception left the program: ") + error.what();
+      return 1;
+    }
+    if (!ground.Inside(fs::current_path())) {
+      report = "the program left the playground for " + fs::current_path().string();
+      return 1;
+    }
+    idleRuns = console.keysRead.size() == keysBefore ? idleRuns + 1 : 0;
+    if (idleRuns > 3) {
+      report = "the program ends without asking for a key";
+      return 1;
+    }
+  }
+}
+
+class ManagerMonkey : public ::testing::Test {
+ protected:
+  monkey::ChildEnd Attempt(const std::function<std::unique_ptr<MonkeyConsole>()>& makeConsole,
+                           std::vector<int>* codes = nullptr) {
+    ScratchDir scratch;
+    const fs::path root = fs::weakly_canonical(scratch.path());
+    const fs::path logFile = root.parent_path() / (root.filename().string() + ".keys");
+    monkey::ChildEnd end = monkey::RunInChild(
+        [&](std::string& report) {
+          std::unique_ptr<MonkeyConsole> console = makeConsole();
+          const int status = PlayManager(*console, root, report);
+          if (status != 0 && std::getenv("MONKEY_SCREEN") != nullptr)
+            for (int row = 1; row <= 25; ++row) report += "\n|" + console->RowText(row) + "|";
+          if (status != 0) WriteKeys(logFile, console->Codes());
+          return status;
+        },
+        60);
+    if (codes != nullptr && fs::exists(logFile)) *codes = ReadKeys(logFile);
+    fs::remove(logFile);
+    return end;
+  }
+
+  static void WriteKeys(const fs::path& path, const std::vector<int>& codes) {
+    std::string text;
+    for (int code : codes) text += std::to_string(code) + "\n";
+    WriteFileBytes(path, text);
+  }
+  static std::vector<int> ReadKeys(const fs::path& path) {
+    std::vector<int> codes;
+    std::istringstream in(ReadFileBytes(path));
+    for (int code; in >> code;) codes.push_back(code);
+    return codes;
+  }
+
+  monkey::KeyTable table = ManagerKeys();
+};
+
+TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
+  if (const char* replay = std::getenv("MONKEY_REPLAY")) {
+    const std::vector<int> codes = monkey::ParseCodes(replay);
+    const monkey::ChildEnd end = Attempt([&] { return std::make_unique<MonkeyConsole>(codes); });
+    EXPECT_TRUE(end.ok) << end.description;
+    return;
+  }
+  const monkey::MonkeyPlan plan = monkey::PlanFromEnvironment({1, 2, 3, 4, 5, 6}, 3000);
+  for (uint32_t seed : plan.seeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<int> codes;
+    const monkey::ChildEnd end =
+        Attempt([&] { return std::make_unique<MonkeyConsole>(seed, plan.keys, &table); }, &codes);
+    if (end.ok) continue;
+    std::string keys = "(" + std::to_string(codes.size()) + " keys)";
+    if (monkey::ShrinkWanted() && !codes.empty()) {
+      codes = monkey::ShrinkKeys(codes, [&](const std::vector<int>& tried) {
+        const monkey::ChildEnd again = Attempt([&] { return std::make_unique<MonkeyConsole>(tried); });
+        return !again.ok && monkey::FaultKind(again.description) == monkey::FaultKind(end.description);
+      });
+      keys = monkey::KeyList(codes) + " -> " + Attempt([&] { return std::make_unique<MonkeyConsole>(codes); }).description;
+    }
+    ADD_FAILURE() << end.description << "\nkeys: " << keys;
+  }
+}
+
+}  // namespace
+}  // namespace tessel::testing
