@@ -7,23 +7,8 @@
 # and of the record text file. Usage: record_editor_keys_test.sh BUILD_DIR
 set -u
 
-build=${1:?usage: record_editor_keys_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=record_editor_keys$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t tessel >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
+name=record_editor_keys
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 
 # A card of nine fixed-width lines and the byte 9 (no note).
 card() {
@@ -37,26 +22,7 @@ card() {
   card "Charles Babbage" "Difference Lane" "" "" "" "" "" "" ""
 } > "$work/ADDRESS.TSL"
 
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
-row() { tm capture-pane -p -t tessel | sed -n "$1p"; }
-# Row ROW, columns FROM … FROM+LENGTH-1 (1-based).
-cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }
-wait_cells() {  # wait_cells ROW FROM TEXT WHAT
-  for _ in $(seq 1 100); do
-    [ "$(cells "$1" "$2" "${#3}")" = "$3" ] && return 0
-    sleep 0.05
-  done
-  fail "$4: row $1 from column $2 shows [$(cells "$1" "$2" "${#3}")], not [$3]"
-}
 column() { wait_cells 8 77 "$1" "$2 (the cursor column)"; }
-keys() { tm send-keys -t tessel "$@"; }
 # Lines 1-5 of the card go down the screen from row 8, column 28.
 line() { wait_cells $((7 + $1)) 28 "$2" "$3"; }
 

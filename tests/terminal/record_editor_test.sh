@@ -5,43 +5,8 @@
 # the typed bytes. Usage: record_editor_test.sh BUILD_DIR
 set -u
 
-build=${1:?usage: record_editor_test.sh BUILD_DIR}
-tessel=$(cd "$build" && pwd)/tessel
-socket=record_editor$$
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t tessel >&2 2>/dev/null
-  exit 1
-}
-
-command -v tmux >/dev/null || fail "tmux is not installed"
-[ -x "$tessel" ] || fail "no tessel at $tessel (build the tessel target)"
-
-wait_for() {
-  local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 100); do
-    if tm capture-pane -p -t tessel 2>/dev/null | grep -Eq -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for: $what"
-}
-row() { tm capture-pane -p -t tessel | sed -n "$1p"; }
-# Row ROW, columns FROM … FROM+LENGTH-1 (1-based).
-cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }
-wait_cells() {  # wait_cells ROW FROM TEXT WHAT
-  for _ in $(seq 1 100); do
-    [ "$(cells "$1" "$2" "${#3}")" = "$3" ] && return 0
-    sleep 0.05
-  done
-  fail "$4: row $1 from column $2 shows [$(cells "$1" "$2" "${#3}")], not [$3]"
-}
-keys() { tm send-keys -t tessel "$@"; }
+name=record_editor
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 
 export LC_ALL=C.UTF-8
 tm new-session -d -s tessel -x 80 -y 25 -c "$work" -e LANG=C.UTF-8 -e TERM=tmux-256color -e ESCDELAY=30 \

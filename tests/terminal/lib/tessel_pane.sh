@@ -36,6 +36,15 @@ wait_for() {
 
 row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
 keys() { tm send-keys -t "$session" "$@"; }
+# Row ROW, columns FROM … FROM+LENGTH-1 (1-based).
+cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }
+wait_cells() {  # wait_cells ROW FROM TEXT WHAT
+  for _ in $(seq 1 100); do
+    [ "$(cells "$1" "$2" "${#3}")" = "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "$4: row $1 from column $2 shows [$(cells "$1" "$2" "${#3}")], not [$3]"
+}
 
 command -v tmux >/dev/null || fail "tmux is not installed"
 # A session for the whole test: ending one of the test's own sessions then
