@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 
 #include "common/console/headless.h"
 #include "common/console/keys.h"
+#include "kit/kit.h"
 
 namespace tessel::testing::monkey {
 
@@ -140,6 +142,53 @@ class MonkeyConsole : public console::HeadlessConsole {
   const KeyTable* table_ = nullptr;
   int made_ = 0;
   int waitsAfterEnd_ = 0;
+};
+
+// Every open window keeps showing the top-left corner of its frame as it
+// was at the first key wait it was open for, unless a window opened after
+// it covers that cell: a window the program forgot to remove would hand
+// stale cells back when it finally goes.
+class WindowWatch {
+ public:
+  std::string Check(const kit::Kit& kit, const console::Screen& screen) {
+    for (int n = 1; n <= kit::kMaxWindows; ++n) {
+      const kit::Window& w = kit.windows[std::size_t(n)];
+      Corner& seen = corners_[std::size_t(n)];
+      if (!w.open) {
+        seen = {};
+        continue;
+      }
+      bool covered = false;
+      for (int m = 1; m <= kit::kMaxWindows; ++m) {
+        const kit::Window& later = kit.windows[std::size_t(m)];
+        covered = covered || (later.open && later.openOrder > w.openOrder && later.top <= w.top &&
+                              w.top <= later.bottom && later.left <= w.left && w.left <= later.right);
+      }
+      const console::Cell& corner = screen.At(w.top, w.left);
+      if (seen.openOrder != w.openOrder) {
+        seen = {w.openOrder, corner, !covered};
+        continue;
+      }
+      if (covered) continue;
+      if (!seen.known) {
+        seen.cell = corner;
+        seen.known = true;
+      } else if (!(corner == seen.cell)) {
+        return "window " + std::to_string(n) + " is open but its frame is gone from the screen (corner (" +
+               std::to_string(w.top) + ", " + std::to_string(w.left) + ") holds " + std::to_string(corner.ch) +
+               " instead of " + std::to_string(seen.cell.ch) + ")";
+      }
+    }
+    return "";
+  }
+
+ private:
+  struct Corner {
+    uint64_t openOrder = 0;
+    console::Cell cell{};
+    bool known = false;
+  };
+  std::array<Corner, kit::kMaxWindows + 1> corners_{};
 };
 
 // A key code as it would be written in a test: key::Name, 'c' or a number.

@@ -106,7 +106,7 @@ class Checker {
     if (fault.empty()) fault = CheckFiles();
     if (fault.empty()) fault = CheckOpenFile();
     if (fault.empty()) fault = CheckScreen();
-    if (fault.empty()) fault = CheckWindows();
+    if (fault.empty()) fault = windows_.Check(program_.kit, program_.screen());
     return fault;
   }
 
@@ -184,43 +184,6 @@ class Checker {
     return "";
   }
 
-  // Every open window keeps showing the top-left corner of its frame as it
-  // was at the first key wait it was open for, unless a window opened after
-  // it covers that cell: a window the program forgot to remove would hand
-  // stale cells back when it finally goes.
-  std::string CheckWindows() {
-    const kit::Kit& kit = program_.kit;
-    for (int n = 1; n <= kit::kMaxWindows; ++n) {
-      const kit::Window& w = kit.windows[std::size_t(n)];
-      Corner& seen = corners_[std::size_t(n)];
-      if (!w.open) {
-        seen = {};
-        continue;
-      }
-      bool covered = false;
-      for (int m = 1; m <= kit::kMaxWindows; ++m) {
-        const kit::Window& later = kit.windows[std::size_t(m)];
-        covered = covered || (later.open && later.openOrder > w.openOrder && later.top <= w.top &&
-                              w.top <= later.bottom && later.left <= w.left && w.left <= later.right);
-      }
-      const console::Cell& corner = program_.screen().At(w.top, w.left);
-      if (seen.openOrder != w.openOrder) {
-        seen = {w.openOrder, corner, !covered};
-        continue;
-      }
-      if (covered) continue;
-      if (!seen.known) {
-        seen.cell = corner;
-        seen.known = true;
-      } else if (!(corner == seen.cell)) {
-        return "window " + std::to_string(n) + " is open but its frame is gone from the screen (corner (" +
-               std::to_string(w.top) + ", " + std::to_string(w.left) + ") holds " + std::to_string(corner.ch) +
-               " instead of " + std::to_string(seen.cell.ch) + ")";
-      }
-    }
-    return "";
-  }
-
   bool Unchanged(const fs::path& path) const {
     const auto seeded = ground_.seeded.find(fs::weakly_canonical(path));
     return seeded != ground_.seeded.end() && ReadFileBytes(path) == seeded->second;
@@ -237,12 +200,7 @@ class Checker {
   const Playground& ground_;
   fs::path lastPath_;
   FileStamp lastStamp_;
-  struct Corner {
-    uint64_t openOrder = 0;
-    console::Cell cell{};
-    bool known = false;
-  };
-  std::array<Corner, kit::kMaxWindows + 1> corners_{};
+  monkey::WindowWatch windows_;
 };
 
 // The keys of the manager, weighted so that the monkey spends its time in
