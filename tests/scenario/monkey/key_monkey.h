@@ -92,9 +92,10 @@ struct MonkeyStop {
 class MonkeyConsole : public console::HeadlessConsole {
  public:
   // Makes up `budget` keys from `table` with the seed.
-  MonkeyConsole(uint32_t seed, int budget, const KeyTable* table) : rng_(seed), budget_(budget), table_(table) {}
-  // Hands out exactly these keys.
-  explicit MonkeyConsole(const std::vector<int>& replay) : budget_(0) {
+  MonkeyConsole(uint32_t seed, int budget, const KeyTable* table)
+      : seed(seed), rng_(seed), budget_(budget), table_(table) {}
+  // Hands out exactly these keys (as the run of `seed` did).
+  MonkeyConsole(const std::vector<int>& replay, uint32_t seed) : seed(seed), budget_(0) {
     for (int code : replay) script.push_back(Key::Code(code));
   }
 
@@ -124,6 +125,8 @@ class MonkeyConsole : public console::HeadlessConsole {
   }
 
   std::string failure;
+  // The seed also varies what the attempt starts with.
+  const uint32_t seed;
 
  private:
   [[noreturn]] void Stop(const std::string& reason) {
@@ -248,6 +251,8 @@ inline ChildEnd RunInChild(const std::function<int(std::string& report)>& body, 
       done += std::size_t(n);
     }
     std::fflush(nullptr);
+    // MONKEY_EXIT lets a coverage build's child write its counters.
+    if (std::getenv("MONKEY_EXIT") != nullptr) std::exit(status);
     ::_exit(status);
   }
   ::close(pipeEnds[1]);

@@ -61,6 +61,9 @@ struct Playground {
     Seed("work/TAIL.TSL", CardBytes({MakeCard({"Tail one"}), MakeCard({"Tail two"})}) + std::string(100, 'T'));
     Seed("work/TAIL.TSN", NoteSlot("Tail note") + std::string(40, 'n'));
     Seed("work/EMPTY.TSL", "");
+    // One record short of the limit, and one too many to load.
+    Seed("work/BIG.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords - 3), MakeCard({"Big"}))));
+    Seed("work/HUGE.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords + 2), MakeCard({"Huge"}))));
     Seed("work/sub/ADDRESS.TSL", CardBytes({MakeCard({"Sub one"}), MakeCard({"Sub two"})}));
     fs::current_path(root / "work");
     ::setenv("HOME", root.c_str(), 1);
@@ -203,6 +206,11 @@ class Checker {
   monkey::WindowWatch windows_;
 };
 
+const std::vector<std::string> kSums = {"12+30", "7x6", "1/0", "-5*3", ")1(", "())(", "(()", "()", "2^0.5", "(-8)^0.5", "9^999", "0^-1",
+                "99999999999999^2", "999999999999999999999", "0.00001*1", "(1/3)*3", "7\\2", "4\\0.4", ".5.5",
+                "--5", "((((((1))))))", "1'note", "5=3", "-", "+", "2^-1", "1/3000", "-0.00004", "(1/7)*(1/7)",
+                "922337203685477+1", "-922337203685477", "1e5", "2*(3+(4-1)/2)^2"};
+
 // The keys of the manager, weighted so that the monkey spends its time in
 // the menus and the editor, with a little of everything else.
 monkey::KeyTable ManagerKeys() {
@@ -225,7 +233,23 @@ monkey::KeyTable ManagerKeys() {
   });
   t.AddRange(1, -170, -1);
   t.AddBurst(2, {k::PgDn, k::Down, k::Enter, k::Del, k::Right, 'w'}, 40);
-  t.AddText(2, {"12+30", "7x6", "1/0", "-5*3", "Alder", "OTHER", "capture", "2", "9", "13", "0", "sub"});
+  t.AddText(2, {"Alder", "OTHER", "capture", "2", "9", "13", "0", "sub", "-1", "1201", "99999", "1.5"});
+  // Lines for the calculator (Alt+=), odd ones above all: typed as they
+  // come, and as a whole line (Ctrl+Y, the line, Alt+=, maybe Alt+A).
+  t.AddText(1, kSums);
+  t.Add(3, [](std::mt19937& rng, std::vector<int>& out) {
+    const std::string& sum = kSums[std::uniform_int_distribution<std::size_t>(0, kSums.size() - 1)(rng)];
+    out.push_back(k::CtrlY);
+    for (unsigned char c : sum) out.push_back(c);
+    out.push_back(k::AltEquals);
+    if (std::uniform_int_distribution<int>(0, 1)(rng) == 1) out.push_back(k::AltA);
+  });
+  // A walk down a menu and a pick: reaches the lower items of every menu.
+  t.Add(6, [](std::mt19937& rng, std::vector<int>& out) {
+    const int steps = std::uniform_int_distribution<int>(0, 9)(rng);
+    out.insert(out.end(), std::size_t(steps), k::Down);
+    out.push_back(k::Enter);
+  });
   return t;
 }
 
@@ -253,7 +277,7 @@ bool AnswerDirectoryPrompt(Program& program, const Playground& ground, std::mt19
   return true;
 }
 
-const std::vector<std::string> kCommandLines = {"", "OTHER", "tail", "", "30", "sub", "NEWONE", "capture"};
+const std::vector<std::string> kCommandLines = {"", "OTHER", "tail", "", "30", "big", "sub", "NEWONE", "capture", "huge"};
 
 // One attempt: the program started again and again on the playground until
 // the keys run out. 0 when every check held.
@@ -270,7 +294,7 @@ int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& repor
     };
     const std::size_t keysBefore = console.keysRead.size();
     try {
-      shell::StartUp(program, kCommandLines[run % kCommandLines.size()]);
+      shell::StartUp(program, kCommandLines[(run + console.seed) % kCommandLines.size()]);
       shell::MainLoop(program);
     } catch (const console::ScriptEnded&) {
       report = console.failure.empty() ? checker.Check() : console.failure;
@@ -337,7 +361,8 @@ class ManagerMonkey : public ::testing::Test {
 TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
   if (const char* replay = std::getenv("MONKEY_REPLAY")) {
     const std::vector<int> codes = monkey::ParseCodes(replay);
-    const monkey::ChildEnd end = Attempt([&] { return std::make_unique<MonkeyConsole>(codes); });
+    const uint32_t seed = monkey::PlanFromEnvironment({0}, 0).seeds.front();
+    const monkey::ChildEnd end = Attempt([&] { return std::make_unique<MonkeyConsole>(codes, seed); });
     EXPECT_TRUE(end.ok) << end.description;
     return;
   }
@@ -351,10 +376,10 @@ TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
     std::string keys = "(" + std::to_string(codes.size()) + " keys)";
     if (monkey::ShrinkWanted() && !codes.empty()) {
       codes = monkey::ShrinkKeys(codes, [&](const std::vector<int>& tried) {
-        const monkey::ChildEnd again = Attempt([&] { return std::make_unique<MonkeyConsole>(tried); });
+        const monkey::ChildEnd again = Attempt([&] { return std::make_unique<MonkeyConsole>(tried, seed); });
         return !again.ok && monkey::FaultKind(again.description) == monkey::FaultKind(end.description);
       });
-      keys = monkey::KeyList(codes) + " -> " + Attempt([&] { return std::make_unique<MonkeyConsole>(codes); }).description;
+      keys = monkey::KeyList(codes) + " -> " + Attempt([&] { return std::make_unique<MonkeyConsole>(codes, seed); }).description;
     }
     ADD_FAILURE() << end.description << "\nkeys: " << keys;
   }
