@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# A key monkey on the real programs under tmux: a few hundred keys drawn
+# from a fixed seed go to tessel on a copy of the sample cards, then to
+# Tesview. Each program must still answer afterwards (its screen shows the
+# status panel, the menu or the record window), end through its own keys
+# with the terminal restored, and leave whole card files and no temp file.
+# The keys typed never hold ".", "/", "\", ":" or "~", so a directory typed
+# at "Change Drive \ Directory" stays under HOME, which is the test's own
+# directory; the command shell is /bin/true. Usage: monkey_test.sh BUILD_DIR
+set -u
+export LC_ALL=C.UTF-8
+
+name=monkey
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
+viewer=$build/Tesview
+[ -x "$viewer" ] || fail "no Tesview at $viewer (build the Tesview target)"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+cards=$work/cards
+mkdir -p "$cards/sub"
+cp "$root/data/ADDRESS.TSL" "$cards/"
+cp "$root/data/ADDRESS.TSL" "$cards/OTHER.TSL"
+cp "$root/data/ADDRESS.TSL" "$cards/sub/"
+
+RANDOM=${MONKEY_SEED:-1990}
+sent=()
+
+# Starts PROGRAM in the cards directory in a fresh session; when it ends
+# the shell around it prints the status and saves the terminal settings.
+start() {
+  local program=$1
+  tm kill-session -t "$session" >/dev/null 2>&1
+  rm -f "$work/stty" "$work/shell"
+  tm new-session -d -s "$session" -x 80 -y 25 -c "$cards" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    -e HOME="$cards" -e TESSEL_PRINTER="$work/printer.out" \
+    "sh -c 'SHELL=/bin/true; export SHELL; echo BEFORE-MONKEY; echo \$SHELL > $work/shell; $program; echo EXIT=\$?; stty -a > $work/stty; sleep 60'" ||
+    fail "tmux could not start"
+  # tmux sets SHELL for the commands it starts; the shell is set above, and
+  # no key goes out unless it took.
+  for _ in $(seq 1 100); do [ -s "$work/shell" ] && break; sleep 0.05; done
+  [ "$(cat "$work/shell" 2>/dev/null)" = /bin/true ] || fail "SHELL is not /bin/true"
+}
+
+# A key typed just as the program ends is echoed before the status line.
+ended() { tm capture-pane -p -t "$session" | grep -q 'EXIT=[0-9]*$'; }
+
+expect_restored() {
+  local how=$1
+  wait_for 'EXIT=0$' "exit status 0 after $how"
+  for _ in $(seq 1 40); do [ -s "$work/stty" ] && break; sleep 0.05; done
+  [ -s "$work/stty" ] || fail "$how: no stty output"
+  grep -Eq '(^|[ ;])icanon' "$work/stty" || fail "$how: canonical mode not restored"
+  grep -Eq '(^|[ ;])-echo( |$)' "$work/stty" && fail "$how: echo not restored"
+  [ "$(tm display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "$how: alternate screen still on"
+  [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "$how: cursor still hidden"
+  tm capture-pane -p -t "$session" | grep -q '^BEFORE-MONKEY' || fail "$how: the screen from before is not back"
+}
+
+on_fail() { echo "keys sent: ${sent[*]}"; }
+
+# Sends COUNT keys drawn from the pool, a few at a time.
+monkey() {
+  local count=$1; shift
+  local pool=("$@") i key
+  for ((i = 0; i < count; i++)); do
+    key=${pool[RANDOM % ${#pool[@]}]}
+    sent+=("$key")
+    case $key in
+      lit:*) keys -l "${key#lit:}" ;;
+      *) keys "$key" ;;
+    esac
+    if ((i % 8 == 7)); then sleep 0.03; fi
+    # The quit menu may end the program: start it again and go on.
+    if ((i % 40 == 39)) && ended; then
+      expect_restored "an end the monkey chose"
+      start "$program"
+      wait_for "$alive" "$what after a restart"
+    fi
+  done
+  sleep 0.3
+}
+
+letters=(lit:a lit:Z lit:q lit:7 lit:0 lit:1 lit:+ lit:x lit:y lit:n lit:Y lit:N lit:' ' lit:é lit:─ lit:█ lit:'*' lit:'(' lit:'=')
+moves=(Enter Escape Tab BTab Up Down Left Right Home End PPage NPage IC DC BSpace)
+
+# 1. tessel.
+program=$tessel
+alive='Rec# of_#Cl#|Main Menu|Press For:|Tessel Version'
+what="the status panel or the menu"
+start "$tessel"
+wait_for 'Main Menu' "the main menu"
+tessel_keys=("${letters[@]}" "${letters[@]}" "${moves[@]}" "${moves[@]}" "${moves[@]}"
+  F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12 M-F12 C-y C-Home C-End M-= M-, M-u M-o M-a M-d M-f M-k M-l
+  M-c M-v M-b M-n M-m M-F2 M-F5 M-F10 IC DC)
+monkey 300 "${tessel_keys[@]}"
+tm capture-pane -p -t "$session" | grep -Eq "$alive" || ended || fail "tessel no longer shows $what"
+
+# Back to the main menu (Esc leaves every dialog and the editors), then the
+# quit menu's first item saves and ends.
+for attempt in $(seq 1 12); do
+  ended && break
+  keys Escape
+  sleep 0.3
+  if tm capture-pane -p -t "$session" | grep -q 'Main Menu'; then
+    keys Up Enter
+    sleep 0.3
+    tm capture-pane -p -t "$session" | grep -q 'Save Current File with Changes' && keys Enter
+    sleep 0.5
+  fi
+done
+expect_restored "the quit menu after the monkey"
+for file in "$cards"/*.TSL "$cards"/sub/*.TSL; do
+  size=$(stat -c %s "$file")
+  ((size % 256 == 0)) || fail "$file is $size bytes, not whole records"
+done
+find "$work" -iname 'tempfile.$$$' | grep -q . && fail "a tempfile.\$\$\$ was left behind"
+
+# 2. Tesview (Esc and F7 are kept for the end).
+tessel_sent=${#sent[@]}
+program="$viewer ADDRESS"
+alive='Tesview∙1.0a'
+what="the record window"
+sent=()
+start "$viewer ADDRESS"
+wait_for "$alive" "$what"
+viewer_keys=(PPage NPage PPage NPage Home End F3 Left Right F8 Enter Enter Up Down BSpace DC
+  "${letters[@]}")
+monkey 200 "${viewer_keys[@]}"
+for attempt in $(seq 1 6); do
+  ended && break
+  tm capture-pane -p -t "$session" | grep -q 'Enter text to search for\|LOAD' && keys Enter && sleep 0.3 && continue
+  tm capture-pane -p -t "$session" | grep -q "$alive" || fail "Tesview no longer shows $what"
+  keys Escape
+  sleep 0.5
+done
+expect_restored "Esc in Tesview after the monkey"
+
+echo "PASS: tessel and Tesview answered a monkey's $tessel_sent and ${#sent[@]} keys and ended with the terminal restored"
