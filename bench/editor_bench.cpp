@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/card.h"
+#include "support/test_support.h"
 #include "common/console/frame_writer.h"
 #include "common/console/headless.h"
 #include "tessel/program.h"
@@ -24,14 +25,10 @@ using namespace tessel::console::key;
 
 constexpr int kCards = 1201;
 
-class BenchDir {
+// A scratch directory, current for one benchmark, holding ADDRESS.TSL.
+class BenchDir : public tessel::testing::ScratchDir {
  public:
   BenchDir() {
-    previous_ = std::filesystem::current_path();
-    std::string templ = (std::filesystem::temp_directory_path() / "editor-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    path_ = templ;
-    std::filesystem::current_path(path_);
     std::vector<CardRecord> records(std::size_t(kCards), BlankRecord());
     for (int n = 0; n < kCards; ++n) {
       records[std::size_t(n)].SetLine(1, "Card number " + std::to_string(n + 1));
@@ -39,17 +36,8 @@ class BenchDir {
       records[std::size_t(n)].SetLine(3, "Town of " + std::to_string(n % 50));
       records[std::size_t(n)].SetLine(5, "555-" + std::to_string(1000 + n));
     }
-    std::ofstream out("ADDRESS.TSL", std::ios::binary);
-    const std::string bytes = CardFileBytes(records);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
+    tessel::testing::WriteFileBytes("ADDRESS.TSL", CardFileBytes(records));
   }
-  ~BenchDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_, previous_;
 };
 
 // Runs the scripted keys that lead into the editor, then hands out the

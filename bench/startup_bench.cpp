@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/card.h"
+#include "support/test_support.h"
 #include "common/console/headless.h"
 #include "tessel/program.h"
 #include "tessel/shell/TSDESIGN.h"
@@ -24,14 +25,9 @@ namespace fs = std::filesystem;
 
 // A directory holding ADDRESS.TSL with `cards` cards, made current while
 // the benchmark runs.
-class CardDirectory {
+class CardDirectory : public tessel::testing::ScratchDir {
  public:
   explicit CardDirectory(int cards) {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tessel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    fs::current_path(path_);
     std::vector<tessel::CardRecord> records;
     for (int i = 1; i <= cards; ++i) {
       tessel::CardRecord card = tessel::BlankRecord();
@@ -41,16 +37,8 @@ class CardDirectory {
       card.SetLine(5, "(360) 555-0142");
       records.push_back(card);
     }
-    std::ofstream("ADDRESS.TSL", std::ios::binary) << tessel::CardFileBytes(records);
+    tessel::testing::WriteFileBytes("ADDRESS.TSL", tessel::CardFileBytes(records));
   }
-  ~CardDirectory() {
-    fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-
- private:
-  fs::path path_, previous_;
 };
 
 void StartToFirstFrame(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/card.h"
+#include "support/test_support.h"
 #include "tessel/store/card_file.h"
 #include "tessel/store/record_table.h"
 
@@ -19,23 +20,7 @@ namespace {
 using namespace tessel;
 
 // A scratch directory made current for one benchmark.
-class BenchDir {
- public:
-  BenchDir() {
-    previous_ = std::filesystem::current_path();
-    std::string templ = (std::filesystem::temp_directory_path() / "tessel-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    path_ = templ;
-    std::filesystem::current_path(path_);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_, previous_;
-};
+using BenchDir = tessel::testing::ScratchDir;
 
 void WriteCards(const std::string& name, int count) {
   std::vector<CardRecord> records(std::size_t(count), BlankRecord());

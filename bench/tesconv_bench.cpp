@@ -3,6 +3,8 @@
 // its flush to disk, and without it to show the copy alone.
 #include <benchmark/benchmark.h>
 
+#include "support/test_support.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,25 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, current while the benchmark runs.
-class WorkDir {
- public:
-  WorkDir() : previous_(fs::current_path()) {
-    std::string name = (fs::temp_directory_path() / "tesconv-bench-XXXXXX").string();
-    if (!::mkdtemp(name.data())) std::abort();
-    path_ = name;
-    fs::current_path(path_);
-  }
-  ~WorkDir() {
-    fs::current_path(previous_);
-    fs::remove_all(path_);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
- private:
-  fs::path previous_, path_;
-};
+// A scratch directory made current for one benchmark.
+using WorkDir = tessel::testing::ScratchDir;
 
 void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/card.h"
+#include "support/test_support.h"
 #include "common/console/headless.h"
 #include "tessel/program.h"
 #include "tessel/shell/TSDESIGN.h"
@@ -20,23 +21,8 @@ namespace {
 
 using namespace tessel;
 
-class BenchDir {
- public:
-  BenchDir() {
-    previous_ = std::filesystem::current_path();
-    std::string templ = (std::filesystem::temp_directory_path() / "tesview-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    path_ = templ;
-    std::filesystem::current_path(path_);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_, previous_;
-};
+// A scratch directory made current for one benchmark.
+using BenchDir = tessel::testing::ScratchDir;
 
 void WriteCards(const std::string& name, int count) {
   std::vector<CardRecord> records(std::size_t(count), BlankRecord());
