@@ -110,6 +110,7 @@ class Checker {
     if (fault.empty()) fault = CheckOpenFile();
     if (fault.empty()) fault = CheckScreen();
     if (fault.empty()) fault = windows_.Check(program_.kit, program_.screen());
+    if (fault.empty()) fault = CheckRecordView();
     return fault;
   }
 
@@ -184,6 +185,65 @@ class Checker {
     const console::Screen& s = program_.screen();
     if (s.cursorVisible() && !console::Screen::Inside(s.cursorRow(), s.cursorColumn()))
       return "visible cursor at (" + std::to_string(s.cursorRow()) + ", " + std::to_string(s.cursorColumn()) + ")";
+    return "";
+  }
+
+  // While the main menu or the record editor waits for a key with no
+  // window open, the cards show the table: the current card editRecord
+  // (but for the line being edited), the neighbours their records, and the
+  // panel the record number, the count, the file name and the note mark.
+  std::string CheckRecordView() const {
+    const console::HeadlessConsole& con = static_cast<const console::HeadlessConsole&>(program_.console);
+    const console::Screen& screen = program_.screen();
+    for (int n = 1; n <= kit::kMaxWindows; ++n)
+      if (kit::WindowOpen(program_.kit, n)) return "";
+    const bool inMenu = con.Text(2, 1, 30).find("Main Menu") != std::string::npos ||
+                        con.Text(16, 55, 26).find("Main Menu") != std::string::npos;
+    const bool inEditor = !program_.editor.noteMode && con.Text(14, 74, 4) == "MENU" && screen.cursorVisible() &&
+                          screen.cursorRow() >= 8 && screen.cursorRow() <= 12 && screen.cursorColumn() >= 28 &&
+                          screen.cursorColumn() <= 62;
+    if (!inMenu && !inEditor) return "";
+    const store::RecordTable& t = program_.table;
+    if (t.recordCount < 1) return "";
+    // Alt+O in the editor writes each pasted text with its own length, so a
+    // row keeps what stood beyond a 20-character memo text until the next
+    // redraw: there only the first 20 columns are compared.
+    auto shows = [&](int row, const CardRecord& record, int line) {
+      std::string_view text = record.Line(line);
+      if (inEditor && row >= 8 && row <= 12) text = text.substr(0, kMemoWidth);
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (screen.At(row, 28 + int(i)).ch != (unsigned char)text[i]) return false;
+      return true;
+    };
+    const std::string where = inMenu ? "in the main menu" : "in the record editor";
+    for (int line = 1; line <= 5; ++line) {
+      if (inEditor && line == program_.editor.currentLine) continue;
+      if (!shows(7 + line, t.editRecord, line))
+        return where + ", row " + std::to_string(7 + line) + " does not show line " + std::to_string(line) +
+               " of record " + std::to_string(t.currentRecord);
+    }
+    if (inMenu && !(t.editRecord == t.records[std::size_t(t.currentRecord)]))
+      return where + ", editRecord differs from record " + std::to_string(t.currentRecord);
+    if (t.currentRecord + 1 <= t.recordCount)
+      for (int line = 1; line <= 5; ++line)
+        if (!shows(15 + line, t.records[std::size_t(t.currentRecord + 1)], line))
+          return where + ", the next card does not show record " + std::to_string(t.currentRecord + 1);
+    if (t.currentRecord > 1)
+      for (int line = 2; line <= 5; ++line)
+        if (!shows(line - 1, t.records[std::size_t(t.currentRecord - 1)], line))
+          return where + ", the previous card does not show record " + std::to_string(t.currentRecord - 1);
+    auto number = [](int value) {
+      std::string text = (value < 0 ? "" : " ") + std::to_string(value);
+      return std::string(5 - std::min<std::size_t>(5, text.size()), ' ') + text;
+    };
+    if (con.Text(8, 67, 5) != number(t.currentRecord) || con.Text(8, 72, 5) != number(t.recordCount))
+      return where + ", the panel shows [" + con.Text(8, 67, 10) + "] for record " + std::to_string(t.currentRecord) +
+             " of " + std::to_string(t.recordCount);
+    if (con.Text(12, 68, int(t.cardFileName.size())) != t.cardFileName)
+      return where + ", the panel shows the file [" + con.Text(12, 68, 12) + "], not " + t.cardFileName;
+    const bool marked = screen.At(15, 79).ch == 0xA5;
+    if (marked != (t.records[std::size_t(t.currentRecord)].noteNumber > 9))
+      return where + ", the note mark does not match record " + std::to_string(t.currentRecord);
     return "";
   }
 
