@@ -20,9 +20,14 @@ bool SaveAs(Program& program, QuitFrom from, const std::string& newName) {
   store::RecordTable& table = program.table;
   if (from == QuitFrom::MainMenu || program.store.mustSave) {
     if (!ReportFileStatus(program, store::SaveUnderNewName(table, program.store, newName))) return false;
-    // From here on the notes are under the new name, so the table is too.
+    // From here on the notes are under the new name, so the table is too;
+    // if its records cannot be written now, the panel says which file a
+    // later save goes to.
     table.cardFileName = newName;
-    if (!SaveCardFile(program)) return false;
+    if (!SaveCardFile(program)) {
+      ShowFileAndDirectory(program);
+      return false;
+    }
     DeleteBackups(program);
     return true;
   }

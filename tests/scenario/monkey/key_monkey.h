@@ -96,7 +96,7 @@ class MonkeyConsole : public console::HeadlessConsole {
       : seed(seed), rng_(seed), budget_(budget), table_(table) {}
   // Hands out exactly these keys (as the run of `seed` did).
   MonkeyConsole(const std::vector<int>& replay, uint32_t seed) : seed(seed), budget_(0) {
-    for (int code : replay) script.push_back(Key::Code(code));
+    for (int code : replay) script.push_back(code >= kActionBase ? Key{code, ""} : Key::Code(code));
   }
 
   // Run before each key is handed over; a non-empty result is a fault.
@@ -105,13 +105,27 @@ class MonkeyConsole : public console::HeadlessConsole {
   // suit the situation on screen and return true.
   std::function<bool(std::mt19937&, std::vector<int>&)> situation;
 
+  // Codes from kActionBase on are no keys: they stand for something that
+  // happens around the program between two keys (a file changed by someone
+  // else, the disk filling up), carried out by `act` when their turn comes,
+  // so that a replay of the recorded codes repeats them too.
+  static constexpr int kActionBase = 100000;
+  std::function<void(int action)> act;
+
   Key GetKey() override {
     if (!failure.empty()) Stop(failure);
     if (check) {
       const std::string fault = check();
       if (!fault.empty()) Stop("before key " + std::to_string(keysRead.size() + 1) + ": " + fault);
     }
-    if (script.empty() && made_ < budget_) MakeKeys();
+    for (;;) {
+      if (script.empty() && made_ < budget_) MakeKeys();
+      if (script.empty() || script.front().code < kActionBase) break;
+      const Key action = script.front();
+      script.pop_front();
+      keysRead.push_back(action);
+      if (act) act(action.code - kActionBase);
+    }
     if (script.empty() && ++waitsAfterEnd_ > 50)
       Stop("the program keeps asking for keys after the key script ended");
     return HeadlessConsole::GetKey();
@@ -136,7 +150,7 @@ class MonkeyConsole : public console::HeadlessConsole {
   void MakeKeys() {
     std::vector<int> codes;
     if (!situation || !situation(rng_, codes)) table_->Draw(rng_, codes);
-    for (int code : codes) script.push_back(Key::Code(code));
+    for (int code : codes) script.push_back(code >= kActionBase ? Key{code, ""} : Key::Code(code));
     made_ += int(codes.size());
   }
 
@@ -210,6 +224,7 @@ inline std::string KeyName(int code) {
       {k::AltB, "AltB"}, {k::AltN, "AltN"}, {k::AltM, "AltM"}};
   for (const auto& [value, name] : names)
     if (value == code) return name;
+  if (code >= MonkeyConsole::kActionBase) return "/* action */ " + std::to_string(code);
   if (code >= k::AltF10 && code <= k::AltF2) return "AltF" + std::to_string(2 - (code - k::AltF2));
   if (code > 32 && code < 127 && code != '\'' && code != '\\') return std::string("'") + char(code) + "'";
   return std::to_string(code);
@@ -242,6 +257,8 @@ inline ChildEnd RunInChild(const std::function<int(std::string& report)>& body, 
     int status = 1;
     try {
       status = body(report);
+    } catch (const std::exception& error) {
+      report = std::string("an exception left the attempt: ") + error.what();
     } catch (...) {
       report = "an exception left the attempt";
     }

@@ -5,7 +5,10 @@
 //
 // Longer hunts: MONKEY_SEEDS=1-500 MONKEY_KEYS=20000 (and MONKEY_SHRINK=1
 // to have a failing key list shrunk to a short one).
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +108,7 @@ class Checker {
   Checker(Program& program, const Playground& ground) : program_(program), ground_(ground) {}
 
   std::string Check() {
+    program_.files.quitResult = 0;
     std::string fault = CheckTable();
     if (fault.empty()) fault = CheckFiles();
     if (fault.empty()) fault = CheckOpenFile();
@@ -114,15 +118,27 @@ class Checker {
     return fault;
   }
 
-  // After the program ended through the quit menu or F10.
+  // After the program ended through the quit menu or F10. (quitResult is
+  // cleared before every key, so it tells whether this very end came from
+  // a quit menu item that saves.)
   std::string CheckEnd() {
     std::string fault = CheckFiles();
     if (fault.empty()) fault = CheckOpenFile();
+    const int quitResult = program_.files.quitResult;
+    if (fault.empty() && (quitResult == 1 || quitResult == 3)) {
+      const store::RecordTable& t = program_.table;
+      const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
+      const std::string table = CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
+      if (onDisk.empty() || ReadFileBytes(onDisk) != table)
+        fault = "the quit menu's item " + std::to_string(quitResult) + " ended the program, but " + t.cardFileName +
+                " does not hold the table";
+    }
     const std::string name = program_.table.cardFileName;
     if (fault.empty() && name.size() > 3) {
       for (const char* extension : {"$$L", "$$N"}) {
         const std::string backup = name.substr(0, name.size() - 3) + extension;
-        if (dosfile::FileExistsNoCase(backup)) fault = "the backup " + backup + " is still there after the end";
+        const std::string onDisk = dosfile::FindFileNoCase("", backup);
+        if (!onDisk.empty() && fs::is_regular_file(onDisk)) fault = "the backup " + backup + " is still there after the end";
       }
     }
     return fault;
@@ -292,6 +308,9 @@ monkey::KeyTable ManagerKeys() {
     out.push_back(-console::AltLetterScan(char(std::uniform_int_distribution<int>('A', 'Z')(rng))));
   });
   t.AddRange(1, -170, -1);
+  constexpr int act = MonkeyConsole::kActionBase;
+  t.AddOneOf(1, {act + 0});
+  t.AddOneOf(1, {act + 1, act + 2, act + 3, act + 4, act + 5, act + 10, act + 11, act + 12, act + 13});
   t.AddBurst(2, {k::PgDn, k::Down, k::Enter, k::Del, k::Right, 'w'}, 40);
   t.AddText(2, {"Alder", "OTHER", "capture", "2", "9", "13", "0", "sub", "-1", "1201", "99999", "1.5"});
   // Lines for the calculator (Alt+=), odd ones above all: typed as they
@@ -337,18 +356,57 @@ bool AnswerDirectoryPrompt(Program& program, const Playground& ground, std::mt19
   return true;
 }
 
+// Trouble on the disk between two keys, as action codes of the key list:
+// 0 lifts the file size limit, 1-5 set one (a full disk, as writes past it
+// fail), 10/11 put a directory in the way of the save's temp file and take
+// it away, 12/13 the same for the open file's card backup.
+void DiskTrouble(int action, const Program& program) {
+  static constexpr rlim_t kLimits[] = {0, 768, 4096, 65536, 300000};
+  std::error_code error;
+  const std::string name = program.table.cardFileName;
+  const std::string backup = name.size() > 3 ? name.substr(0, name.size() - 3) + "$$L" : "";
+  switch (action) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+      const rlim_t limit = action == 0 ? RLIM_INFINITY : kLimits[action - 1];
+      const rlimit bounds{limit, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &bounds);
+      break;
+    }
+    case 10: fs::create_directory("tempfile.$$$", error); break;
+    case 11:
+      if (fs::is_directory("tempfile.$$$")) fs::remove("tempfile.$$$", error);
+      break;
+    case 12:
+      if (!backup.empty() && dosfile::FindFileNoCase("", backup).empty()) fs::create_directory(backup, error);
+      break;
+    case 13:
+      if (!backup.empty() && fs::is_directory(backup)) fs::remove(backup, error);
+      break;
+    default: break;
+  }
+}
+
 const std::vector<std::string> kCommandLines = {"", "OTHER", "tail", "", "30", "big", "sub", "NEWONE", "capture", "huge"};
 
 // One attempt: the program started again and again on the playground until
 // the keys run out. 0 when every check held.
 int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& report) {
   Playground ground(root);
+  // A write past the file size limit fails with EFBIG instead of ending the
+  // process.
+  std::signal(SIGXFSZ, SIG_IGN);
   int idleRuns = 0;
   for (std::size_t run = 0;; ++run) {
     Program program(console);
     program.shell.exitPauseMilliseconds = 0;
     Checker checker(program, ground);
     console.check = [&] { return checker.Check(); };
+    console.act = [&](int action) { DiskTrouble(action, program); };
     console.situation = [&](std::mt19937& rng, std::vector<int>& out) {
       return AnswerDirectoryPrompt(program, ground, rng, out);
     };
@@ -392,6 +450,8 @@ class ManagerMonkey : public ::testing::Test {
         [&](std::string& report) {
           std::unique_ptr<MonkeyConsole> console = makeConsole();
           const int status = PlayManager(*console, root, report);
+          const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+          ::setrlimit(RLIMIT_FSIZE, &unlimited);
           if (status != 0 && std::getenv("MONKEY_SCREEN") != nullptr)
             for (int row = 1; row <= 25; ++row) report += "\n|" + console->RowText(row) + "|";
           if (status != 0) WriteKeys(logFile, console->Codes());
