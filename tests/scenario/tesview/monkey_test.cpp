@@ -63,8 +63,10 @@ struct Shelf {
     files[name] = bytes;
     stamps[name] = StampOf(name);
   }
-  // Another program changes a file meanwhile: cut short or grown.
-  void Disturb(std::mt19937& rng) {
+  // Another program changes a file meanwhile: cut short or grown, as the
+  // action number (a seed of its own) says.
+  void Disturb(int action) {
+    std::mt19937 rng{uint32_t(action)};
     static const std::vector<std::string> names = {"ADDRESS.TSL", "odd.tsl", "Tail.Tsl", "BIG.TSL"};
     const std::string& name = names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)];
     std::string bytes = files[name];
@@ -166,6 +168,7 @@ testing::monkey::KeyTable ViewerKeys() {
   t.AddRange(2, -170, -1);
   t.AddBurst(3, {key::PgDn, key::PgUp, 'e', key::Down}, 40);
   t.AddText(3, {"name", "STREET 1", "memo 2", "~", "zzz"});
+  t.AddRange(2, MonkeyConsole::kActionBase, MonkeyConsole::kActionBase + 99999);
   return t;
 }
 
@@ -173,12 +176,9 @@ const std::vector<std::string> kCommandLines = {"address", "", "odd", "tail.tsl"
                                                 "big", "missing", "../address", ""};
 
 int PlayViewer(MonkeyConsole& console, uint32_t seed, std::string& report) {
-  std::mt19937 disturbance(seed);
-  Shelf shelf(disturbance);
-  console.situation = [&](std::mt19937& rng, std::vector<int>&) {
-    if (std::uniform_int_distribution<int>(0, 40)(rng) == 0) shelf.Disturb(rng);
-    return false;
-  };
+  std::mt19937 contents(seed);
+  Shelf shelf(contents);
+  console.act = [&](int action) { shelf.Disturb(action); };
   int idleRuns = 0;
   for (std::size_t run = 0;; ++run) {
     Viewer viewer(console);
