@@ -115,6 +115,7 @@ class Checker {
     if (fault.empty()) fault = CheckScreen();
     if (fault.empty()) fault = windows_.Check(program_.kit, program_.screen());
     if (fault.empty()) fault = CheckRecordView();
+    if (fault.empty()) fault = CheckQuickSave();
     return fault;
   }
 
@@ -213,8 +214,7 @@ class Checker {
     const console::Screen& screen = program_.screen();
     for (int n = 1; n <= kit::kMaxWindows; ++n)
       if (kit::WindowOpen(program_.kit, n)) return "";
-    const bool inMenu = con.Text(2, 1, 30).find("Main Menu") != std::string::npos ||
-                        con.Text(16, 55, 26).find("Main Menu") != std::string::npos;
+    const bool inMenu = MainMenuShown(con);
     const bool inEditor = !program_.editor.noteMode && con.Text(14, 74, 4) == "MENU" && screen.cursorVisible() &&
                           screen.cursorRow() >= 8 && screen.cursorRow() <= 12 && screen.cursorColumn() >= 28 &&
                           screen.cursorColumn() <= 62;
@@ -263,6 +263,32 @@ class Checker {
     return "";
   }
 
+  // F7 in the main menu either saved (the slot says so and the file holds
+  // the table) or failed with the error tone.
+  std::string CheckQuickSave() {
+    const auto& con = static_cast<const console::HeadlessConsole&>(program_.console);
+    const bool inMenu = MainMenuShown(con);
+    const bool pressed = menuBefore_ && !con.keysRead.empty() && con.keysRead.back().code == k::F7;
+    const bool beeped = con.BeepCount() > beepsBefore_;
+    menuBefore_ = inMenu;
+    beepsBefore_ = con.BeepCount();
+    if (!pressed || !inMenu) return "";
+    const store::RecordTable& t = program_.table;
+    const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
+    const bool holdsTable =
+        !onDisk.empty() && fs::is_regular_file(onDisk) &&
+        ReadFileBytes(onDisk) == CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
+    const bool claimed = con.Text(23, 3, 19) == "F7/File Quick Saved";
+    if (claimed && !holdsTable) return "F7 says the file was saved, but " + t.cardFileName + " does not hold the table";
+    if (!claimed && !beeped) return "F7 neither saved nor sounded the error tone";
+    return "";
+  }
+
+  static bool MainMenuShown(const console::HeadlessConsole& con) {
+    return con.Text(2, 1, 30).find("Main Menu") != std::string::npos ||
+           con.Text(16, 55, 26).find("Main Menu") != std::string::npos;
+  }
+
   bool Unchanged(const fs::path& path) const {
     const auto seeded = ground_.seeded.find(fs::weakly_canonical(path));
     return seeded != ground_.seeded.end() && ReadFileBytes(path) == seeded->second;
@@ -280,6 +306,8 @@ class Checker {
   fs::path lastPath_;
   FileStamp lastStamp_;
   monkey::WindowWatch windows_;
+  bool menuBefore_ = false;
+  int beepsBefore_ = 0;
 };
 
 const std::vector<std::string> kSums = {"12+30", "7x6", "1/0", "-5*3", ")1(", "())(", "(()", "()", "2^0.5", "(-8)^0.5", "9^999", "0^-1",
