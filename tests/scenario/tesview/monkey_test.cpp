@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "scenario/monkey/key_monkey.h"
+#include "tesview/record_search.h"
 #include "tesview_fixture.h"
 
 namespace tessel::tesview {
@@ -93,6 +94,7 @@ class Checker {
       if (s.cursorVisible() && !console::Screen::Inside(s.cursorRow(), s.cursorColumn())) fault = "cursor off the screen";
     }
     if (fault.empty()) fault = windows_.Check(viewer_.kit, viewer_.console.screen());
+    if (fault.empty()) fault = CheckSearch();
     return fault;
   }
 
@@ -152,8 +154,41 @@ class Checker {
     return "";
   }
 
+  // When the search prompt has just closed, the search went to the first
+  // record after the one shown (round to record 1, the shown one last)
+  // whose bytes, upper-cased, hold the text; or stayed where it was.
+  std::string CheckSearch() {
+    const bool prompting = kit::WindowOpen(viewer_.kit, kSearchWindow);
+    const bool closed = promptBefore_ && !prompting;
+    const int64_t from = recordBefore_;
+    promptBefore_ = prompting;
+    recordBefore_ = viewer_.viewRecord;
+    if (!closed || viewer_.file.fd < 0) return "";
+    const auto file = shelf_.files.find(viewer_.file.name);
+    if (file == shelf_.files.end()) return "";
+    std::string upper = file->second;
+    FoldToUpper(upper);
+    const int64_t count = std::min<int64_t>(viewer_.file.recordCount, int64_t(upper.size() / 256));
+    auto holds = [&](int64_t n) {
+      return std::string_view(upper).substr(std::size_t(n - 1) * 256, 256).find(viewer_.searchText) !=
+             std::string_view::npos;
+    };
+    int64_t expected = from;
+    bool found = false;
+    for (int64_t n = from + 1; n <= count && !found; ++n)
+      if (holds(n)) expected = n, found = true;
+    for (int64_t n = 1; n <= std::min(from, count) && !found; ++n)
+      if (holds(n)) expected = n, found = true;
+    if (viewer_.viewRecord != expected)
+      return "searching for [" + viewer_.searchText + "] from record " + std::to_string(from) + " went to record " +
+             std::to_string(viewer_.viewRecord) + ", not " + std::to_string(expected);
+    return "";
+  }
+
   Viewer& viewer_;
   const Shelf& shelf_;
+  bool promptBefore_ = false;
+  int64_t recordBefore_ = 1;
   testing::monkey::WindowWatch windows_;
 };
 
