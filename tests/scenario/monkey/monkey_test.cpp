@@ -67,6 +67,9 @@ struct Playground {
     // One record short of the limit, and one too many to load.
     Seed("work/BIG.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords - 3), MakeCard({"Big"}))));
     Seed("work/HUGE.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords + 2), MakeCard({"Huge"}))));
+    // Names of card files that are no files: a directory and a named pipe.
+    fs::create_directory(root / "work" / "DIR.TSL");
+    ::mkfifo((root / "work" / "PIPE.TSL").c_str(), 0644);
     Seed("work/sub/ADDRESS.TSL", CardBytes({MakeCard({"Sub one"}), MakeCard({"Sub two"})}));
     fs::current_path(root / "work");
     ::setenv("HOME", root.c_str(), 1);
@@ -340,7 +343,10 @@ monkey::KeyTable ManagerKeys() {
   t.AddOneOf(1, {act + 0});
   t.AddOneOf(1, {act + 1, act + 2, act + 3, act + 4, act + 5, act + 10, act + 11, act + 12, act + 13});
   t.AddBurst(2, {k::PgDn, k::Down, k::Enter, k::Del, k::Right, 'w'}, 40);
-  t.AddText(2, {"Alder", "OTHER", "capture", "2", "9", "13", "0", "sub", "-1", "1201", "99999", "1.5"});
+  t.AddText(2, {"Alder", "OTHER", "capture", "2", "9", "13", "0", "sub", "-1", "1201", "99999", "1.5", "dir", "pipe"});
+  // Whole answers for the prompts that take a number or a name.
+  t.AddText(2, {"2\r", "3\r", "13\r", "1198\r", "9999\r", "0\r", "-1\r", "1.5\r", "2.5\r", "7\r", "6\r",
+                "OTHER\r", "capture\r", "dir\r", "pipe\r", "newname\r"});
   // Lines for the calculator (Alt+=), odd ones above all: typed as they
   // come, and as a whole line (Ctrl+Y, the line, Alt+=, maybe Alt+A).
   t.AddText(1, kSums);
@@ -419,7 +425,8 @@ void DiskTrouble(int action, const Program& program) {
   }
 }
 
-const std::vector<std::string> kCommandLines = {"", "OTHER", "tail", "", "30", "big", "sub", "NEWONE", "capture", "huge"};
+const std::vector<std::string> kCommandLines = {"",   "OTHER",  "tail",    "",     "30",  "big",
+                                                "sub", "NEWONE", "capture", "huge", "dir", "pipe"};
 
 // One attempt: the program started again and again on the playground until
 // the keys run out. 0 when every check held.
