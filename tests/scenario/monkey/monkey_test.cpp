@@ -425,6 +425,43 @@ void DiskTrouble(int action, const Program& program) {
   }
 }
 
+// Half of the time a prompt gets a whole answer of its kind (a record
+// number, a line number, a name, a search text); the other half it gets
+// keys from the table like everything else.
+bool AnswerPrompt(const Program& program, std::mt19937& rng, std::vector<int>& out) {
+  if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) return false;
+  struct Prompt {
+    const char* text;
+    std::vector<std::string> answers;
+  };
+  static const std::vector<Prompt> prompts = {
+      {"Find Which Record Number", {"1", "2", "3", "5", "6", "1198", "1199", "1200", "0", "-2", "2.5", "3.5", "1e3", ""}},
+      {"Which line should we sort on", {"1", "2", "5", "6", "9", "0", "10", "x", ""}},
+      {"Enter text to search for", {"alder", "CEDAR", "memo", "big", "e", "zzz", "", "  ", "Other t"}},
+      {"Name to apply to Capture", {"saved", "OTHER", "capture", "address", "newcap", "dir", ""}},
+      {"Name of new", {"fresh", "other", "tail", "capture", "dir", "pipe", "huge", "big", "a b", ""}},
+      {"Name to save current file as", {"copy", "other", "capture", "tail", "address", "dir", "pipe", ""}}};
+  const console::Screen& screen = program.console.screen();
+  for (int n = 1; n <= kit::kMaxWindows; ++n) {
+    const kit::Window& w = program.kit.windows[std::size_t(n)];
+    if (!w.open) continue;
+    std::string inside;
+    for (int row = w.top; row <= w.bottom; ++row)
+      for (int column = w.left; column <= w.right; ++column) inside += char(screen.At(row, column).ch);
+    for (const Prompt& prompt : prompts) {
+      if (inside.find(prompt.text) == std::string::npos) continue;
+      const std::string& answer =
+          prompt.answers[std::uniform_int_distribution<std::size_t>(0, prompt.answers.size() - 1)(rng)];
+      out.insert(out.end(), 25, k::Del);
+      out.insert(out.end(), 25, k::Backspace);
+      for (unsigned char c : answer) out.push_back(c);
+      out.push_back(k::Enter);
+      return true;
+    }
+  }
+  return false;
+}
+
 const std::vector<std::string> kCommandLines = {"",   "OTHER",  "tail",    "",     "30",  "big",
                                                 "sub", "NEWONE", "capture", "huge", "dir", "pipe"};
 
@@ -443,7 +480,7 @@ int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& repor
     console.check = [&] { return checker.Check(); };
     console.act = [&](int action) { DiskTrouble(action, program); };
     console.situation = [&](std::mt19937& rng, std::vector<int>& out) {
-      return AnswerDirectoryPrompt(program, ground, rng, out);
+      return AnswerDirectoryPrompt(program, ground, rng, out) || AnswerPrompt(program, rng, out);
     };
     const std::size_t keysBefore = console.keysRead.size();
     try {
