@@ -241,6 +241,17 @@ class Checker {
         return where + ", row " + std::to_string(7 + line) + " does not show line " + std::to_string(line) +
                " of record " + std::to_string(t.currentRecord);
     }
+    // The memo window beside the card (the main menu at the upper left
+    // covers it).
+    const bool memoUncovered = inEditor || program_.shell.menuAtBottom;
+    if (program_.editor.memoVisible && memoUncovered)
+      for (int memo = 1; memo <= 4; ++memo) {
+        const std::string_view text = t.editRecord.Line(5 + memo);
+        for (std::size_t i = 0; i < text.size(); ++i)
+          if (screen.At(8 + memo, 3 + int(i)).ch != (unsigned char)text[i])
+            return where + ", the memo window does not show memo " + std::to_string(memo) + " of record " +
+                   std::to_string(t.currentRecord);
+      }
     if (inMenu && !(t.editRecord == t.records[std::size_t(t.currentRecord)]))
       return where + ", editRecord differs from record " + std::to_string(t.currentRecord);
     if (t.currentRecord + 1 <= t.recordCount)
