@@ -195,6 +195,9 @@ class Checker {
     if (Upper(t.cardFileName) == "CAPTURE.TSL" || !program_.store.unreadableFile.empty()) return "";
     const std::string bytes = ReadFileBytes(path);
     const std::string table = CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
+    // Loading the open name again where the file had gone (deleted from the
+    // file menu) creates it empty; the view then holds one blank record.
+    if (bytes.empty() && t.recordCount == 1 && t.records[1] == BlankRecord()) return "";
     if (bytes != table)
       return path.string() + " changed on disk to " + std::to_string(bytes.size()) +
              " bytes that are not the table's " + std::to_string(t.recordCount) + " records";
