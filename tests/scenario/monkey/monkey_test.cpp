@@ -67,6 +67,11 @@ struct Playground {
     // One record short of the limit, and one too many to load.
     Seed("work/BIG.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords - 3), MakeCard({"Big"}))));
     Seed("work/HUGE.TSL", CardBytes(std::vector<CardRecord>(std::size_t(store::kStartMaxRecords + 2), MakeCard({"Huge"}))));
+    // Card files whose names the program cannot take as they are: long,
+    // with a blank, an escape sequence, UTF-8 and bytes that are no UTF-8.
+    for (const char* odd : {"a-very-long-file-name-indeed.tsl", "sp ace.tsl", "\x1b[31m.tsl", "caf\xc3\xa9.tsl",
+                            "\xff\xfe.TSL"})
+      Seed(std::string("work/") + odd, CardBytes({MakeCard({odd})}));
     // Names of card files that are no files: a directory and a named pipe.
     fs::create_directory(root / "work" / "DIR.TSL");
     ::mkfifo((root / "work" / "PIPE.TSL").c_str(), 0644);

@@ -58,6 +58,9 @@ struct Shelf {
     Put("EMPTY.TSL", "");
     Put("BIG.TSL", CardFileBytes(StoryRecords(300)));
     Put("NOTES.TXT", "not a card file\r\n");
+    for (const char* odd : {"a-very-long-file-name-indeed.tsl", "sp ace.tsl", "\x1b[31m.tsl", "caf\xc3\xa9.tsl",
+                            "\xff\xfe.TSL"})
+      Put(odd, CardFileBytes(StoryRecords(2)));
   }
   void Put(const std::string& name, const std::string& bytes) {
     testing::WriteFileBytes(name, bytes);
