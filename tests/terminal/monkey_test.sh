@@ -21,6 +21,10 @@ mkdir -p "$cards/sub"
 cp "$root/data/ADDRESS.TSL" "$cards/"
 cp "$root/data/ADDRESS.TSL" "$cards/OTHER.TSL"
 cp "$root/data/ADDRESS.TSL" "$cards/sub/"
+# Names that must reach the screen as glyphs, never as terminal commands.
+for odd in $'\e[31m.tsl' $'\e]0;x\a.tsl' $'caf\xc3\xa9.tsl' $'\xff.TSL' 'a-very-long-file-name-indeed.tsl'; do
+  cp "$root/data/ADDRESS.TSL" "$cards/$odd"
+done
 
 RANDOM=${MONKEY_SEED:-1990}
 sent=()
@@ -134,5 +138,15 @@ for attempt in $(seq 1 6); do
   sleep 0.5
 done
 expect_restored "Esc in Tesview after the monkey"
+
+# 3. The file list shows the odd names as glyphs: ESC as ←, BEL as •.
+start "$viewer"
+wait_for 'LOAD' "Tesview's file list"
+tm capture-pane -p -t "$session" | grep -qF '←[31m.tsl' || fail "the name with an escape sequence is not shown as glyphs"
+tm capture-pane -p -t "$session" | grep -qF '←]0;x•.tsl' || fail "the name with a title sequence is not shown as glyphs"
+keys Escape
+wait_for "$alive" "the record window of the file taken from the list"
+keys Escape
+expect_restored "Esc in Tesview after the file list"
 
 echo "PASS: tessel and Tesview answered a monkey's $tessel_sent and ${#sent[@]} keys and ended with the terminal restored"
