@@ -130,11 +130,13 @@ class Checker {
   // After the program ended through the quit menu or F10. (quitResult is
   // cleared before every key, so it tells whether this very end came from
   // a quit menu item that saves.)
-  std::string CheckEnd() {
+  std::string CheckEnd(const ProgramEnd& end) {
     std::string fault = CheckFiles();
     if (fault.empty()) fault = CheckOpenFile();
     const int quitResult = program_.files.quitResult;
-    if (fault.empty() && (quitResult == 1 || quitResult == 3)) {
+    // (A file too large to load, opened after the quit menu saved the old
+    // one, stops the program with its farewell lines.)
+    if (fault.empty() && (quitResult == 1 || quitResult == 3) && end.farewell.empty()) {
       const store::RecordTable& t = program_.table;
       const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
       const std::string table = CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
@@ -290,10 +292,13 @@ class Checker {
   std::string CheckQuickSave() {
     const auto& con = static_cast<const console::HeadlessConsole&>(program_.console);
     const bool inMenu = MainMenuShown(con);
+    // Once per key: the check after the last key may run twice.
+    if (con.keysRead.size() == keysBefore_) return "";
     const bool pressed = menuBefore_ && !con.keysRead.empty() && con.keysRead.back().code == k::F7;
     const bool beeped = con.BeepCount() > beepsBefore_;
     menuBefore_ = inMenu;
     beepsBefore_ = con.BeepCount();
+    keysBefore_ = con.keysRead.size();
     if (!pressed || !inMenu) return "";
     const store::RecordTable& t = program_.table;
     const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
@@ -330,6 +335,7 @@ class Checker {
   monkey::WindowWatch windows_;
   bool menuBefore_ = false;
   int beepsBefore_ = 0;
+  std::size_t keysBefore_ = 0;
 };
 
 const std::vector<std::string> kSums = {"12+30", "7x6", "1/0", "-5*3", ")1(", "())(", "(()", "()", "2^0.5", "(-8)^0.5", "9^999", "0^-1",
@@ -508,8 +514,8 @@ int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& repor
     } catch (const console::ScriptEnded&) {
       report = console.failure.empty() ? checker.Check() : console.failure;
       return report.empty() ? 0 : 1;
-    } catch (const ProgramEnd&) {
-      report = checker.CheckEnd();
+    } catch (const ProgramEnd& end) {
+      report = checker.CheckEnd(end);
       if (!report.empty()) return 1;
     } catch (const monkey::MonkeyStop& stop) {
       report = stop.reason;
