@@ -124,6 +124,7 @@ class Checker {
     if (fault.empty()) fault = windows_.Check(program_.kit, program_.screen());
     if (fault.empty()) fault = CheckRecordView();
     if (fault.empty()) fault = CheckQuickSave();
+    if (fault.empty()) fault = CheckMenuReturn();
     return fault;
   }
 
@@ -311,6 +312,22 @@ class Checker {
     return "";
   }
 
+  // When the main menu comes back (shown now, not at the key before), every
+  // window of the operation before it is gone.
+  std::string CheckMenuReturn() {
+    const auto& con = static_cast<const console::HeadlessConsole&>(program_.console);
+    if (con.keysRead.size() == menuKeys_) return "";
+    menuKeys_ = con.keysRead.size();
+    const bool shown = MainMenuShown(con);
+    const bool back = shown && !menuShown_;
+    menuShown_ = shown;
+    if (!back) return "";
+    for (int n = 1; n <= kit::kMaxWindows; ++n)
+      if (kit::WindowOpen(program_.kit, n))
+        return "the main menu is back with window " + std::to_string(n) + " still open";
+    return "";
+  }
+
   static bool MainMenuShown(const console::HeadlessConsole& con) {
     return con.Text(2, 1, 30).find("Main Menu") != std::string::npos ||
            con.Text(16, 55, 26).find("Main Menu") != std::string::npos;
@@ -336,6 +353,8 @@ class Checker {
   bool menuBefore_ = false;
   int beepsBefore_ = 0;
   std::size_t keysBefore_ = 0;
+  bool menuShown_ = false;
+  std::size_t menuKeys_ = 0;
 };
 
 const std::vector<std::string> kSums = {"12+30", "7x6", "1/0", "-5*3", ")1(", "())(", "(()", "()", "2^0.5", "(-8)^0.5", "9^999", "0^-1",
