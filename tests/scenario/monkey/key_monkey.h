@@ -26,6 +26,13 @@
 namespace tessel::testing::monkey {
 
 using console::Key;
+
+// Codes from kActionBase on are no keys but something that happens around
+// the program (see MonkeyConsole); from kClickBase on they are mouse clicks,
+// kClickBase + row * 100 + column.
+constexpr int kActionCodes = 100000;
+constexpr int kClickCodes = 200000;
+
 using Emit = std::function<void(std::mt19937&, std::vector<int>&)>;
 
 // Rows of (weight, what to type); Draw picks a row in proportion to its
@@ -63,6 +70,14 @@ class KeyTable {
       for (unsigned char c : text) out.push_back(c);
     });
   }
+  // A click on a cell of rows top-bottom, columns left-right.
+  void AddClick(int weight, int top, int bottom, int left, int right) {
+    Add(weight, [=](std::mt19937& rng, std::vector<int>& out) {
+      const int row = std::uniform_int_distribution<int>(top, bottom)(rng);
+      const int column = std::uniform_int_distribution<int>(left, right)(rng);
+      out.push_back(kClickCodes + row * 100 + column);
+    });
+  }
   void Draw(std::mt19937& rng, std::vector<int>& out) const {
     int pick = std::uniform_int_distribution<int>(0, total_ - 1)(rng);
     for (const Row& row : rows_) {
@@ -96,7 +111,7 @@ class MonkeyConsole : public console::HeadlessConsole {
       : seed(seed), rng_(seed), budget_(budget), table_(table) {}
   // Hands out exactly these keys (as the run of `seed` did).
   MonkeyConsole(const std::vector<int>& replay, uint32_t seed) : seed(seed), budget_(0) {
-    for (int code : replay) script.push_back(code >= kActionBase ? Key{code, ""} : Key::Code(code));
+    for (int code : replay) script.push_back(KeyFor(code));
   }
 
   // Run before each key is handed over; a non-empty result is a fault.
@@ -109,7 +124,13 @@ class MonkeyConsole : public console::HeadlessConsole {
   // happens around the program between two keys (a file changed by someone
   // else, the disk filling up), carried out by `act` when their turn comes,
   // so that a replay of the recorded codes repeats them too.
-  static constexpr int kActionBase = 100000;
+  static constexpr int kActionBase = kActionCodes;
+  static constexpr int kClickBase = kClickCodes;
+  static Key KeyFor(int code) {
+    if (code >= kClickBase) return Key::Click((code - kClickBase) / 100, (code - kClickBase) % 100);
+    if (code >= kActionBase) return Key{code, ""};
+    return Key::Code(code);
+  }
   std::function<void(int action)> act;
 
   Key GetKey() override {
@@ -119,8 +140,8 @@ class MonkeyConsole : public console::HeadlessConsole {
       if (!fault.empty()) Stop("before key " + std::to_string(keysRead.size() + 1) + ": " + fault);
     }
     for (;;) {
-      if (script.empty() && made_ < budget_) MakeKeys();
-      if (script.empty() || script.front().code < kActionBase) break;
+      while (script.empty() && made_ < budget_) MakeKeys();
+      if (script.empty() || script.front().click || script.front().code < kActionBase) break;
       const Key action = script.front();
       script.pop_front();
       keysRead.push_back(action);
@@ -134,7 +155,7 @@ class MonkeyConsole : public console::HeadlessConsole {
   // The codes handed out so far.
   std::vector<int> Codes() const {
     std::vector<int> codes;
-    for (const Key& k : keysRead) codes.push_back(k.code);
+    for (const Key& k : keysRead) codes.push_back(k.click ? kClickBase + k.row * 100 + k.column : k.code);
     return codes;
   }
 
@@ -150,8 +171,12 @@ class MonkeyConsole : public console::HeadlessConsole {
   void MakeKeys() {
     std::vector<int> codes;
     if (!situation || !situation(rng_, codes)) table_->Draw(rng_, codes);
-    for (int code : codes) script.push_back(code >= kActionBase ? Key{code, ""} : Key::Code(code));
-    made_ += int(codes.size());
+    for (int code : codes) {
+      // A terminal reports clicks only where there is a mouse.
+      if (code >= kClickBase && !mouse) continue;
+      script.push_back(KeyFor(code));
+      ++made_;
+    }
   }
 
   std::mt19937 rng_;
@@ -224,6 +249,9 @@ inline std::string KeyName(int code) {
       {k::AltB, "AltB"}, {k::AltN, "AltN"}, {k::AltM, "AltM"}};
   for (const auto& [value, name] : names)
     if (value == code) return name;
+  if (code >= MonkeyConsole::kClickBase)
+    return "/* click " + std::to_string((code - MonkeyConsole::kClickBase) / 100) + "," +
+           std::to_string((code - MonkeyConsole::kClickBase) % 100) + " */ " + std::to_string(code);
   if (code >= MonkeyConsole::kActionBase) return "/* action */ " + std::to_string(code);
   if (code >= k::AltF10 && code <= k::AltF2) return "AltF" + std::to_string(2 - (code - k::AltF2));
   if (code > 32 && code < 127 && code != '\'' && code != '\\') return std::string("'") + char(code) + "'";

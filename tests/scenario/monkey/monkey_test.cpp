@@ -386,6 +386,12 @@ monkey::KeyTable ManagerKeys() {
   constexpr int act = MonkeyConsole::kActionBase;
   t.AddOneOf(1, {act + 0});
   t.AddOneOf(1, {act + 1, act + 2, act + 3, act + 4, act + 5, act + 10, act + 11, act + 12, act + 13});
+  // Clicks (the console has a mouse for odd seeds): anywhere, and where
+  // the menus, lists and prompts stand.
+  t.AddClick(1, 1, 25, 1, 80);
+  t.AddClick(2, 2, 12, 2, 22);
+  t.AddClick(1, 1, 10, 40, 80);
+  t.AddClick(1, 15, 22, 10, 70);
   t.AddBurst(2, {k::PgDn, k::Down, k::Enter, k::Del, k::Right, 'w'}, 40);
   t.AddText(2, {"Alder", "OTHER", "capture", "2", "9", "13", "0", "sub", "-1", "1201", "99999", "1.5", "dir", "pipe"});
   // Whole answers for the prompts that take a number or a name.
@@ -513,6 +519,8 @@ const std::vector<std::string> kCommandLines = {"",   "OTHER",  "tail",    "",  
 // the keys run out. 0 when every check held.
 int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& report) {
   Playground ground(root);
+  console.mouse = console.seed % 2 == 1;
+  console.colour = console.seed % 3 != 2;
   // A write past the file size limit fails with EFBIG instead of ending the
   // process.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -207,6 +207,9 @@ testing::monkey::KeyTable ViewerKeys() {
   t.AddBurst(3, {key::PgDn, key::PgUp, 'e', key::Down}, 40);
   t.AddText(3, {"name", "STREET 1", "memo 2", "~", "zzz"});
   t.AddRange(2, MonkeyConsole::kActionBase, MonkeyConsole::kActionBase + 99999);
+  // Clicks (the console has a mouse for odd seeds), most on the file list.
+  t.AddClick(2, 4, 23, 4, 20);
+  t.AddClick(1, 1, 25, 1, 80);
   return t;
 }
 
@@ -216,6 +219,7 @@ const std::vector<std::string> kCommandLines = {"address", "", "odd", "tail.tsl"
 int PlayViewer(MonkeyConsole& console, uint32_t seed, std::string& report) {
   std::mt19937 contents(seed);
   Shelf shelf(contents);
+  console.mouse = seed % 2 == 1;
   console.act = [&](int action) { shelf.Disturb(action); };
   int idleRuns = 0;
   for (std::size_t run = 0;; ++run) {
