@@ -98,6 +98,7 @@ class Checker {
     }
     if (fault.empty()) fault = windows_.Check(viewer_.kit, viewer_.console.screen());
     if (fault.empty()) fault = CheckSearch();
+    if (fault.empty()) fault = CheckPaging();
     return fault;
   }
 
@@ -188,8 +189,44 @@ class Checker {
     return "";
   }
 
+  // Between two waits of the key loop (only the record window open), a key
+  // moves as the key table says: Home to 1, End to the count, PgDn and PgUp
+  // by one or with the error tone at the ends, every other key nowhere.
+  std::string CheckPaging() {
+    const auto& con = static_cast<const console::HeadlessConsole&>(viewer_.console);
+    bool inLoop = viewer_.file.fd >= 0 && kit::WindowOpen(viewer_.kit, kRecordWindow);
+    for (int n = 2; n <= kit::kMaxWindows; ++n) inLoop = inLoop && !kit::WindowOpen(viewer_.kit, n);
+    const bool wasInLoop = loopBefore_;
+    const int64_t from = loopRecord_;
+    const int beeps = con.BeepCount() - loopBeeps_;
+    loopBefore_ = inLoop;
+    loopRecord_ = viewer_.viewRecord;
+    loopBeeps_ = con.BeepCount();
+    if (!wasInLoop || !inLoop || con.keysRead.empty()) return "";
+    const console::Key& pressed = con.keysRead.back();
+    if (pressed.click || pressed.code >= MonkeyConsole::kActionBase || pressed.code == key::F8) return "";
+    const int64_t count = viewer_.file.recordCount;
+    int64_t expected = from;
+    int expectedBeeps = 0;
+    switch (pressed.code) {
+      case key::Home: expected = 1; break;
+      case key::End: expected = count; break;
+      case key::PgDn: from >= count ? (void)++expectedBeeps : (void)++expected; break;
+      case key::PgUp: from <= 1 ? (void)++expectedBeeps : (void)--expected; break;
+      default: break;
+    }
+    if (viewer_.viewRecord != expected || beeps != expectedBeeps)
+      return "key " + std::to_string(pressed.code) + " on record " + std::to_string(from) + " of " +
+             std::to_string(count) + " went to record " + std::to_string(viewer_.viewRecord) + " with " +
+             std::to_string(beeps) + " beeps";
+    return "";
+  }
+
   Viewer& viewer_;
   const Shelf& shelf_;
+  bool loopBefore_ = false;
+  int64_t loopRecord_ = 1;
+  int loopBeeps_ = 0;
   bool promptBefore_ = false;
   int64_t recordBefore_ = 1;
   testing::monkey::WindowWatch windows_;
