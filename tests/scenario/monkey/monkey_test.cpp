@@ -125,6 +125,7 @@ class Checker {
     if (fault.empty()) fault = CheckRecordView();
     if (fault.empty()) fault = CheckQuickSave();
     if (fault.empty()) fault = CheckMenuReturn();
+    if (fault.empty()) fault = CheckEditorPaging();
     return fault;
   }
 
@@ -328,6 +329,51 @@ class Checker {
     return "";
   }
 
+  // Between two waits on a record line of the editor, the paging keys move
+  // as the editor's key table says: PgUp back by one (the error tone on
+  // record 1), PgDn on by one (a blank record past the last, "Max Records
+  // Reached" at the limit), Ctrl+Home to the first, Ctrl+End to the last.
+  std::string CheckEditorPaging() {
+    const auto& con = static_cast<const console::HeadlessConsole&>(program_.console);
+    if (con.keysRead.size() == pagingKeys_) return "";
+    pagingKeys_ = con.keysRead.size();
+    const store::RecordTable& t = program_.table;
+    const bool inEditor = OnRecordLine(con);
+    const bool wasInEditor = editorBefore_;
+    const int from = recordBefore_, countBefore = countBefore_, beeps = con.BeepCount() - pagingBeeps_;
+    editorBefore_ = inEditor;
+    recordBefore_ = t.currentRecord;
+    countBefore_ = t.recordCount;
+    pagingBeeps_ = con.BeepCount();
+    if (!wasInEditor || !inEditor || con.keysRead.empty()) return "";
+    int expected = 0, expectedBeeps = 0;
+    switch (con.keysRead.back().code) {
+      case k::PgUp: from > 1 ? (void)(expected = from - 1) : (void)(expected = 1, expectedBeeps = 1); break;
+      case k::PgDn:
+        if (from == t.maxRecords) expected = from, expectedBeeps = 1;
+        else expected = from + 1;
+        break;
+      case k::CtrlHome: expected = 1; break;
+      case k::CtrlEnd: expected = countBefore; break;
+      default: return "";
+    }
+    const int expectedCount = std::max(countBefore, expected);
+    if (t.currentRecord != expected || t.recordCount != expectedCount || beeps != expectedBeeps)
+      return "key " + monkey::KeyName(con.keysRead.back().code) + " on record " + std::to_string(from) + " of " +
+             std::to_string(countBefore) + " went to record " + std::to_string(t.currentRecord) + " of " +
+             std::to_string(t.recordCount) + " with " + std::to_string(beeps) + " beeps";
+    return "";
+  }
+
+  bool OnRecordLine(const console::HeadlessConsole& con) const {
+    const console::Screen& screen = program_.screen();
+    for (int n = 1; n <= kit::kMaxWindows; ++n)
+      if (kit::WindowOpen(program_.kit, n)) return false;
+    return !program_.editor.noteMode && con.Text(14, 74, 4) == "MENU" && screen.cursorVisible() &&
+           screen.cursorRow() >= 8 && screen.cursorRow() <= 12 && screen.cursorColumn() >= 28 &&
+           screen.cursorColumn() <= 62;
+  }
+
   static bool MainMenuShown(const console::HeadlessConsole& con) {
     return con.Text(2, 1, 30).find("Main Menu") != std::string::npos ||
            con.Text(16, 55, 26).find("Main Menu") != std::string::npos;
@@ -355,6 +401,9 @@ class Checker {
   std::size_t keysBefore_ = 0;
   bool menuShown_ = false;
   std::size_t menuKeys_ = 0;
+  bool editorBefore_ = false;
+  int recordBefore_ = 1, countBefore_ = 0, pagingBeeps_ = 0;
+  std::size_t pagingKeys_ = 0;
 };
 
 const std::vector<std::string> kSums = {"12+30", "7x6", "1/0", "-5*3", ")1(", "())(", "(()", "()", "2^0.5", "(-8)^0.5", "9^999", "0^-1",
