@@ -281,6 +281,12 @@ class Checker {
     if (con.Text(8, 67, 5) != number(t.currentRecord) || con.Text(8, 72, 5) != number(t.recordCount))
       return where + ", the panel shows [" + con.Text(8, 67, 10) + "] for record " + std::to_string(t.currentRecord) +
              " of " + std::to_string(t.recordCount);
+    std::string directory = shell::DisplayDirectory().substr(0, 12);
+    directory.resize(12, ' ');
+    std::string shownDirectory;
+    for (int column = 68; column < 80; ++column) shownDirectory += char(screen.At(10, column).ch);
+    if (shownDirectory != directory)
+      return where + ", the panel shows the directory [" + con.Text(10, 68, 12) + "], not " + directory;
     if (con.Text(12, 68, int(t.cardFileName.size())) != t.cardFileName)
       return where + ", the panel shows the file [" + con.Text(12, 68, 12) + "], not " + t.cardFileName;
     const bool marked = screen.At(15, 79).ch == 0xA5;
