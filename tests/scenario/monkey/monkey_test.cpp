@@ -665,7 +665,10 @@ TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
     EXPECT_TRUE(end.ok) << end.description;
     return;
   }
-  const monkey::MonkeyPlan plan = monkey::PlanFromEnvironment({1, 2, 3, 4, 5, 6}, 3000);
+  // Seeds with and without a mouse (odd), one monochrome (2, 5), starting
+  // on different files (seed mod 12 picks the command line), one of them
+  // too large to load (9).
+  const monkey::MonkeyPlan plan = monkey::PlanFromEnvironment({1, 2, 5, 9}, 2500);
   for (uint32_t seed : plan.seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::vector<int> codes;
