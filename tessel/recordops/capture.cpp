@@ -46,11 +46,32 @@ void RefuseCaptureToCapture(Program& program) {
 // The capture file as spelled on disk, or the spelling that creates it.
 std::string CapturePath() { return dosfile::DiskName(kCaptureFileName); }
 
+// Opens the capture file for writing, creating it when missing. Anything
+// but a plain file under its name (a named pipe, a device) is refused
+// without waiting for it: O_NONBLOCK keeps the open of a pipe that nobody
+// reads from waiting for a reader.
+FileStatus OpenCaptureFile(const std::string& path, int& fd, FileOps& ops) {
+  fd = ops.Open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    FileStatus status = FileStatus::Failed("Capture", path, "open", errno);
+    if (errno == ENXIO) status.summary = "Capture: Not a file";
+    return status;
+  }
+  struct stat st;
+  const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return FileStatus::Ok();
+  ops.Close(fd);
+  fd = -1;
+  FileStatus status = FileStatus::Failed("Capture", path, "open", error != 0 ? error : errno);
+  if (error == EINVAL) status.summary = "Capture: Not a file";
+  return status;
+}
+
 // Opening a missing capture file leaves it behind empty, as the record
 // access of every operation here does.
 void CreateEmptyCaptureFile(FileOps& ops) {
-  const int fd = ops.Open(kCaptureFileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd >= 0) ops.Close(fd);
+  int fd = -1;
+  if (OpenCaptureFile(kCaptureFileName, fd, ops)) ops.Close(fd);
 }
 
 FileStatus WriteAll(int fd, const char* data, std::size_t size, const std::string& path, FileOps& ops) {
@@ -68,8 +89,8 @@ FileStatus WriteAll(int fd, const char* data, std::size_t size, const std::strin
 // tail, which readers ignore anyway) and flushes it. On any failure the
 // file is cut back to the size it had.
 FileStatus AppendRecordBytes(const std::string& path, const CardRecord& record, FileOps& ops) {
-  const int fd = ops.Open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return FileStatus::Failed("Capture", path, "open", errno);
+  int fd = -1;
+  if (FileStatus opened = OpenCaptureFile(path, fd, ops); !opened) return opened;
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     FileStatus status = FileStatus::Failed("Capture", path, "stat", errno);

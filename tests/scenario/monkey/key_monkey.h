@@ -145,12 +145,19 @@ class MonkeyConsole : public console::HeadlessConsole {
       const Key action = script.front();
       script.pop_front();
       keysRead.push_back(action);
+      Log(action);
       if (act) act(action.code - kActionBase);
     }
     if (script.empty() && ++waitsAfterEnd_ > 50)
       Stop("the program keeps asking for keys after the key script ended");
-    return HeadlessConsole::GetKey();
+    const Key handed = HeadlessConsole::GetKey();
+    Log(handed);
+    return handed;
   }
+
+  // Every code handed out is written at once to this descriptor, one a
+  // line, so that the keys before a hang or a crash are known.
+  int logFd = -1;
 
   // The codes handed out so far.
   std::vector<int> Codes() const {
@@ -164,6 +171,11 @@ class MonkeyConsole : public console::HeadlessConsole {
   const uint32_t seed;
 
  private:
+  void Log(const Key& k) {
+    if (logFd < 0) return;
+    const std::string line = std::to_string(k.click ? kClickBase + k.row * 100 + k.column : k.code) + "\n";
+    if (::write(logFd, line.data(), line.size()) < 0) logFd = -1;
+  }
   [[noreturn]] void Stop(const std::string& reason) {
     failure = reason;
     throw MonkeyStop{reason};

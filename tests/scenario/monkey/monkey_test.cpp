@@ -8,6 +8,8 @@
 // to have a failing key list shrunk to a short one, MONKEY_SCREEN=1 to see
 // the screen at the failure, MONKEY_REPLAY="codes" with MONKEY_SEEDS=n to
 // replay a key list).
+#include <fcntl.h>
+
 #include <csignal>
 #include <memory>
 #include <sstream>
@@ -75,33 +77,27 @@ int PlayManager(MonkeyConsole& console, const fs::path& root, std::string& repor
 class ManagerMonkey : public ::testing::Test {
  protected:
   // One attempt in a child process; a failing one's codes in `codes`.
+  // (The key log is opened before the file size limits of the attempt.)
   ChildEnd Attempt(const std::function<std::unique_ptr<MonkeyConsole>()>& makeConsole,
-                   std::vector<int>* codes = nullptr) {
+                   std::vector<int>* codes = nullptr, unsigned seconds = 60) {
     ScratchDir scratch;
     const fs::path root = fs::weakly_canonical(scratch.path());
     const fs::path logFile = root.parent_path() / (root.filename().string() + ".keys");
     ChildEnd end = RunInChild(
         [&](std::string& report) {
           std::unique_ptr<MonkeyConsole> console = makeConsole();
+          console->logFd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
           const int status = PlayManager(*console, root, report);
-          const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-          ::setrlimit(RLIMIT_FSIZE, &unlimited);
           if (status != 0 && std::getenv("MONKEY_SCREEN") != nullptr)
             for (int row = 1; row <= 25; ++row) report += "\n|" + console->RowText(row) + "|";
-          if (status != 0) WriteKeys(logFile, console->Codes());
           return status;
         },
-        60);
+        seconds);
     if (codes != nullptr && fs::exists(logFile)) *codes = ReadKeys(logFile);
     fs::remove(logFile);
     return end;
   }
 
-  static void WriteKeys(const fs::path& path, const std::vector<int>& codes) {
-    std::string text;
-    for (int code : codes) text += std::to_string(code) + "\n";
-    WriteFileBytes(path, text);
-  }
   static std::vector<int> ReadKeys(const fs::path& path) {
     std::vector<int> codes;
     std::istringstream in(ReadFileBytes(path));
@@ -133,7 +129,7 @@ TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
     std::string keys = "(" + std::to_string(codes.size()) + " keys)";
     if (ShrinkWanted() && !codes.empty()) {
       codes = ShrinkKeys(codes, [&](const std::vector<int>& tried) {
-        const ChildEnd again = Attempt([&] { return std::make_unique<MonkeyConsole>(tried, seed); });
+        const ChildEnd again = Attempt([&] { return std::make_unique<MonkeyConsole>(tried, seed); }, nullptr, 10);
         return !again.ok && FaultKind(again.description) == FaultKind(end.description);
       });
       const ChildEnd shrunk = Attempt([&] { return std::make_unique<MonkeyConsole>(codes, seed); });

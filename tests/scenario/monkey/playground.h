@@ -98,7 +98,8 @@ inline FileStamp StampOf(const fs::path& path) {
 // Trouble on the disk between two keys, as action codes of the key list:
 // 0 lifts the file size limit, 1-5 set one (a full disk, as writes past it
 // fail), 10/11 put a directory in the way of the save's temp file and take
-// it away, 12/13 the same for the open file's card backup.
+// it away, 12/13 the same for the open file's card backup, 14-19 named
+// pipes in the way.
 inline void DiskTrouble(int action, const Program& program) {
   static constexpr rlim_t kLimits[] = {0, 768, 4096, 65536, 300000};
   std::error_code error;
@@ -125,6 +126,26 @@ inline void DiskTrouble(int action, const Program& program) {
       break;
     case 13:
       if (!backup.empty() && fs::is_directory(backup)) fs::remove(backup, error);
+      break;
+    // Named pipes under the names of the temp file, the backup and the
+    // capture file (the capture file itself set aside, and put back).
+    case 14: ::mkfifo("tempfile.$$$", 0644); break;
+    case 15:
+      if (fs::is_fifo("tempfile.$$$")) fs::remove("tempfile.$$$", error);
+      break;
+    case 16:
+      if (!backup.empty() && dosfile::FindFileNoCase("", backup).empty()) ::mkfifo(backup.c_str(), 0644);
+      break;
+    case 17:
+      if (!backup.empty() && fs::is_fifo(backup)) fs::remove(backup, error);
+      break;
+    case 18:
+      if (fs::is_regular_file("CAPTURE.TSL")) fs::rename("CAPTURE.TSL", "CAPTURE.SET", error);
+      if (dosfile::FindFileNoCase("", "CAPTURE.TSL").empty()) ::mkfifo("CAPTURE.TSL", 0644);
+      break;
+    case 19:
+      if (fs::is_fifo("CAPTURE.TSL")) fs::remove("CAPTURE.TSL", error);
+      if (fs::exists("CAPTURE.SET") && !fs::exists("CAPTURE.TSL")) fs::rename("CAPTURE.SET", "CAPTURE.TSL", error);
       break;
     default: break;
   }
