@@ -33,13 +33,16 @@ OpenOutcome OpenViewedFile(ViewedFile& file, const std::string& name) {
   CloseViewedFile(file);
   std::string onDisk = dosfile::FindFileNoCase("", name);
   if (onDisk.empty()) return OpenOutcome::kMissing;
-  int fd = open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe under the name must not make the open wait
+  // for a writer; it is refused below like anything but a plain file.
+  int fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return OpenOutcome::kMissing;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < kRecordBytes) {
     close(fd);
     return OpenOutcome::kNoRecord;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   file.name = onDisk;
   file.recordCount = int64_t(info.st_size) / kRecordBytes;

@@ -149,4 +149,9 @@ wait_for "$alive" "the record window of the file taken from the list"
 keys Escape
 expect_restored "Esc in Tesview after the file list"
 
+# 4. A named pipe under the name given to Tesview ends it at once.
+mkfifo "$cards/PIPE.TSL"
+start "$viewer pipe"
+expect_restored "Tesview on a named pipe"
+
 echo "PASS: tessel and Tesview answered a monkey's $tessel_sent and ${#sent[@]} keys and ended with the terminal restored"

@@ -61,6 +61,9 @@ struct Shelf {
     for (const char* odd : {"a-very-long-file-name-indeed.tsl", "sp ace.tsl", "\x1b[31m.tsl", "caf\xc3\xa9.tsl",
                             "\xff\xfe.TSL"})
       Put(odd, CardFileBytes(StoryRecords(2)));
+    // Card file names that are no files: a named pipe and a directory.
+    ::mkfifo("PIPE.TSL", 0644);
+    fs::create_directory("DIR.TSL");
   }
   void Put(const std::string& name, const std::string& bytes) {
     testing::WriteFileBytes(name, bytes);
@@ -107,6 +110,10 @@ class Checker {
     std::size_t count = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path())) {
       const std::string name = entry.path().filename().string();
+      if (name == "PIPE.TSL" || name == "DIR.TSL") {
+        if (entry.is_regular_file()) return name + " became a file";
+        continue;
+      }
       const auto expected = shelf_.files.find(name);
       if (expected == shelf_.files.end()) return "a file " + name + " appeared";
       // Read again only when the file's stamp moved since it was written.
@@ -250,8 +257,8 @@ testing::monkey::KeyTable ViewerKeys() {
   return t;
 }
 
-const std::vector<std::string> kCommandLines = {"address", "", "odd", "tail.tsl", "short", "empty",
-                                                "big", "missing", "../address", ""};
+const std::vector<std::string> kCommandLines = {"address", "", "odd",        "tail.tsl", "short", "empty",
+                                                "big",     "pipe", "missing", "dir",      "../address", ""};
 
 int PlayViewer(MonkeyConsole& console, uint32_t seed, std::string& report) {
   std::mt19937 contents(seed);
