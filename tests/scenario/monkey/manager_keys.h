@@ -44,7 +44,7 @@ inline KeyTable ManagerKeys() {
   constexpr int act = MonkeyConsole::kActionBase;
   t.AddOneOf(1, {act + 0});
   t.AddOneOf(1, {act + 1, act + 2, act + 3, act + 4, act + 5, act + 10, act + 11, act + 12, act + 13});
-  t.AddOneOf(1, {act + 14, act + 15, act + 16, act + 17, act + 18, act + 19});
+  t.AddOneOf(1, {act + 14, act + 15, act + 16, act + 17, act + 18, act + 19, act + 20, act + 21});
   // Clicks (the console has a mouse for odd seeds): anywhere, and where
   // the menus, lists and prompts stand.
   t.AddClick(1, 1, 25, 1, 80);

@@ -98,13 +98,14 @@ inline FileStamp StampOf(const fs::path& path) {
 // Trouble on the disk between two keys, as action codes of the key list:
 // 0 lifts the file size limit, 1-5 set one (a full disk, as writes past it
 // fail), 10/11 put a directory in the way of the save's temp file and take
-// it away, 12/13 the same for the open file's card backup, 14-19 named
+// it away, 12/13 the same for the open file's card backup, 14-21 named
 // pipes in the way.
 inline void DiskTrouble(int action, const Program& program) {
   static constexpr rlim_t kLimits[] = {0, 768, 4096, 65536, 300000};
   std::error_code error;
   const std::string name = program.table.cardFileName;
   const std::string backup = name.size() > 3 ? name.substr(0, name.size() - 3) + "$$L" : "";
+  const std::string notes = name.size() > 3 ? name.substr(0, name.size() - 3) + "tsn" : "";
   switch (action) {
     case 0:
     case 1:
@@ -142,6 +143,12 @@ inline void DiskTrouble(int action, const Program& program) {
     case 18:
       if (fs::is_regular_file("CAPTURE.TSL")) fs::rename("CAPTURE.TSL", "CAPTURE.SET", error);
       if (dosfile::FindFileNoCase("", "CAPTURE.TSL").empty()) ::mkfifo("CAPTURE.TSL", 0644);
+      break;
+    case 20:
+      if (!notes.empty() && dosfile::FindFileNoCase("", notes).empty()) ::mkfifo(notes.c_str(), 0644);
+      break;
+    case 21:
+      if (!notes.empty() && fs::is_fifo(notes)) fs::remove(notes, error);
       break;
     case 19:
       if (fs::is_fifo("CAPTURE.TSL")) fs::remove("CAPTURE.TSL", error);
