@@ -256,6 +256,22 @@ class Checker {
     countBefore_ = t.recordCount;
     pagingBeeps_ = con.BeepCount();
     if (!wasInEditor || !inEditor || con.keysRead.empty()) return "";
+    if (const int pressed = con.keysRead.back().code; pressed == k::AltU || pressed == k::AltO) {
+      // Alt+U puts back lines 1-5 as the record was loaded, Alt+O the five
+      // buffered texts; editing starts again on line 1.
+      for (int line = 1; line <= 5; ++line) {
+        CardRecord expected = t.editRecord;
+        if (pressed == k::AltU)
+          expected.SetLine(line, t.undoRecord.Line(line));
+        else
+          expected.SetLine(line, program_.editor.recordClipboard[std::size_t(line - 1)]);
+        if (t.editRecord.Line(line) != expected.Line(line))
+          return KeyName(pressed) + " left line " + std::to_string(line) + " of record " +
+                 std::to_string(t.currentRecord) + " as [" + std::string(t.editRecord.Line(line)) + "]";
+      }
+      if (program_.editor.currentLine != 1) return KeyName(pressed) + " did not go back to line 1";
+      return "";
+    }
     int expected = 0, expectedBeeps = 0;
     switch (con.keysRead.back().code) {
       case k::PgUp: from > 1 ? (void)(expected = from - 1) : (void)(expected = 1, expectedBeeps = 1); break;
