@@ -1,10 +1,12 @@
-// The viewer under a key monkey: made-up keys on a directory of card files
-// with odd contents (NUL and control bytes, "~", short tails, files shorter
-// than a record, an empty file), some of which shrink or grow while they
-// are viewed. The viewer is started again whenever it ends. Before every
-// key: no file changed or appeared, the record window shows the record's
-// bytes as the file holds them, the record number is in range, and the
-// cursor and the kit's windows are sound.
+// The viewer under a key monkey: made-up keys and clicks on a directory of
+// card files with odd contents (NUL and control bytes, "~", short tails,
+// files shorter than a record, an empty file) and odd names (escape
+// sequences, bad UTF-8, a named pipe, a directory), some of which shrink or
+// grow while they are viewed. The viewer is started again whenever it ends.
+// Before every key: no file changed or appeared, the record window shows
+// the record's bytes as the file holds them, the record number is in range,
+// paging and searching went where the key table and a plain scan say, and
+// the cursor and the kit's windows are sound.
 //
 // Longer hunts: MONKEY_SEEDS=1-500 MONKEY_KEYS=20000.
 #include <sys/stat.h>
