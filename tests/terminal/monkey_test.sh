@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A key monkey on the real programs under tmux: a few hundred keys drawn
 # from a fixed seed go to tessel on a copy of the sample cards, then to
-# Tesview. Each program must still answer afterwards (its screen shows the
-# status panel, the menu or the record window), end through its own keys
-# with the terminal restored, and leave whole card files and no temp file.
+# Tesview; halfway the window shrinks below 80 x 25 for a while. Each
+# program must still answer afterwards (its screen shows the status panel,
+# the menu or the record window), end through its own keys with the
+# terminal restored, and leave whole card files and no temp file; odd file
+# names must reach the screen as glyphs, and a named pipe must not hold
+# Tesview up.
 # The keys typed never hold ".", "/", "\", ":" or "~", so a directory typed
 # at "Change Drive \ Directory" stays under HOME, which is the test's own
 # directory; the command shell is /bin/true. Usage: monkey_test.sh BUILD_DIR
@@ -96,7 +99,14 @@ wait_for 'Main Menu' "the main menu"
 tessel_keys=("${letters[@]}" "${letters[@]}" "${moves[@]}" "${moves[@]}" "${moves[@]}"
   F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12 M-F12 C-y C-Home C-End M-= M-, M-u M-o M-a M-d M-f M-k M-l
   M-c M-v M-b M-n M-m M-F2 M-F5 M-F10 IC DC)
-monkey 300 "${tessel_keys[@]}"
+monkey 150 "${tessel_keys[@]}"
+# The terminal shrinks below 80 x 25 for a while, with keys still coming.
+tm resize-window -t "$session" -x 60 -y 20
+ended || wait_for 'Please make the window at least 80 x 25' "the notice in a small window"
+monkey 20 "${tessel_keys[@]}"
+tm resize-window -t "$session" -x 80 -y 25
+ended || wait_for "$alive" "$what after the window grew again"
+monkey 130 "${tessel_keys[@]}"
 tm capture-pane -p -t "$session" | grep -Eq "$alive" || ended || fail "tessel no longer shows $what"
 
 # Back to the main menu (Esc leaves every dialog and the editors), then the
