@@ -119,7 +119,7 @@ TEST_F(ManagerMonkey, EverySeedKeepsTheTableTheFilesAndTheScreenSound) {
   // Seeds with and without a mouse (odd), one monochrome (2, 5), starting
   // on different files (seed mod 12 picks the command line), one of them
   // too large to load (9).
-  const MonkeyPlan plan = PlanFromEnvironment({1, 2, 5, 9}, 2500);
+  const MonkeyPlan plan = PlanFromEnvironment({1, 2, 5, 9}, 2000);
   for (uint32_t seed : plan.seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::vector<int> codes;

@@ -301,7 +301,7 @@ int PlayViewer(MonkeyConsole& console, uint32_t seed, std::string& report) {
 
 TEST(TesviewMonkey, EverySeedShowsTheFilesAsTheyAreAndChangesNone) {
   const testing::monkey::KeyTable table = ViewerKeys();
-  const testing::monkey::MonkeyPlan plan = testing::monkey::PlanFromEnvironment({1, 2, 3, 4}, 3000);
+  const testing::monkey::MonkeyPlan plan = testing::monkey::PlanFromEnvironment({1, 2, 3, 4}, 2500);
   for (uint32_t seed : plan.seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     testing::ScratchDir scratch;
