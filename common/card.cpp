@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text_fold.h"
+
 namespace tessel {
 
 void CardRecord::SetLine(int n, std::string_view value) {
@@ -34,8 +36,7 @@ CardRecord RecordFromBytes(std::string_view bytes) {
 }
 
 std::string MakeBaseName(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  FoldInPlace(text);
   // Only the first eight typed characters count, dropped ones included:
   // C:\DATA\PHONE.TSL gives CDATA, Phone-List gives PHONE-LI.
   std::string base;

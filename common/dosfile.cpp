@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/text_fold.h"
+
 namespace tessel::dosfile {
 
 namespace {
 
 constexpr std::size_t kSummaryWidth = 19;
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 bool IsRegularFile(const std::string& dir, const std::string& name) {
   std::string path = dir.empty() ? name : dir + "/" + name;
@@ -126,7 +126,7 @@ FileOps& RealFileOps() {
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldLetter(x) == FoldLetter(y); });
 }
 
 std::string FindFileNoCase(const std::string& dir, const std::string& name) {
@@ -154,7 +154,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0;
   std::size_t starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldLetter(pattern[p]) == FoldLetter(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text_fold.h"
 #include "tesview/display_texts.h"
 
 namespace tessel::tesview {
@@ -28,10 +29,7 @@ int64_t SearchRange(const ViewedFile& file, int64_t first, int64_t last,
 
 }  // namespace
 
-void FoldToUpper(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
+void FoldToUpper(std::string& text) { FoldInPlace(text); }
 
 int64_t SearchRecords(const ViewedFile& file, int64_t current, std::string_view upperText,
                       std::string& scratch) {

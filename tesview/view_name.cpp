@@ -1,5 +1,7 @@
 #include "tesview/view_name.h"
 
+#include "common/text_fold.h"
+
 namespace tessel::tesview {
 
 std::string ViewFileName(std::string_view commandLine) {
@@ -11,8 +13,7 @@ std::string ViewFileName(std::string_view commandLine) {
     // (10xxxxxx) belong to it, so a name is never cut inside a character.
     bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     if (!continuation && ++characters > 8) break;
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    name += c;
+    name += FoldLetter(c);
   }
   return name + ".tsl";
 }

@@ -8,7 +8,7 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/recordops/text_fold.h"
+#include "common/text_fold.h"
 
 namespace tessel::recordops {
 namespace {

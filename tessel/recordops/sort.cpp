@@ -10,7 +10,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/recordops/text_fold.h"
+#include "common/text_fold.h"
 
 namespace tessel::recordops {
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/card.h"
+#include "common/text_fold.h"
 #include "kit/kit.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
@@ -53,8 +54,7 @@ bool ListsAfter(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string UpperCaseName(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
+  FoldInPlace(name);
   return name;
 }
 
