@@ -9,6 +9,8 @@
 #include "kit/kit.h"
 #include "tessel/editor/editor_state.h"
 #include "tessel/editor/view_state.h"
+#include "tessel/notes/note_state.h"
+#include "tessel/print/print_state.h"
 #include "tessel/recordops/search_state.h"
 #include "tessel/shell/file_menu_state.h"
 #include "tessel/shell/shell_state.h"
@@ -41,7 +43,10 @@ struct Program {
   shell::FileMenuState files;
   // Record search: the held search text.
   recordops::SearchState search;
-  // Further subsystems add their state structs here.
+  // Notes: the note being edited and the whole-note clipboard.
+  notes::NoteState notes;
+  // Printing: the job flags and answers, the printer device.
+  print::PrintState print;
 };
 
 // Ends the program from deep inside (the "Can't load" stop, the quit menu,

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "common/dosfile.h"
+#include "common/note_slot.h"
 
 namespace tessel::recordops {
 
-// A note slot: 21 lines of 75 characters, each followed by CR LF.
-inline constexpr std::size_t kNoteSlotSize = 1617;
 // The shortened note file while it is being written.
 inline constexpr const char* kNoteRewriteTemp = "OldNote.$$$";
 

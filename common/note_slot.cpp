@@ -1,0 +1,32 @@
+#include "common/note_slot.h"
+
+namespace tessel {
+
+NoteText DecodeNoteSlot(std::string_view slot) {
+  NoteText lines;
+  for (int j = 0; j < kNoteLineCount; ++j) {
+    std::string& line = lines[std::size_t(j)];
+    line.assign(kNoteLineWidth, ' ');
+    const std::size_t start = std::size_t(j) * kNoteLineSize;
+    for (std::size_t i = 0; i < kNoteLineWidth && start + i < slot.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(slot[start + i]);
+      line[i] = c < 32 ? ' ' : char(c);
+    }
+  }
+  return lines;
+}
+
+std::string EncodeNoteSlot(const NoteText& lines) {
+  std::string slot;
+  slot.reserve(kNoteSlotSize);
+  for (const std::string& line : lines) {
+    slot.append(line, 0, std::min(line.size(), kNoteLineWidth));
+    slot.append(kNoteLineWidth - std::min(line.size(), kNoteLineWidth), ' ');
+    slot += "\r\n";
+  }
+  return slot;
+}
+
+std::string BlankNoteSlot() { return EncodeNoteSlot(NoteText{}); }
+
+}  // namespace tessel
