@@ -51,6 +51,12 @@ void ReportProblem(Program& program, std::string_view text) {
   Beep(program);
 }
 
+bool ReportFileStatus(Program& program, const dosfile::FileStatus& status) {
+  if (status.ok()) return true;
+  ReportProblem(program, status.summary.empty() ? std::string("File error") : status.summary);
+  return false;
+}
+
 void Beep(Program& program) { console::Beep(program.console); }
 
 }  // namespace tessel::editor

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/console/console.h"
+#include "common/dosfile.h"
 
 namespace tessel {
 struct Program;
@@ -47,6 +48,9 @@ void ShowMessage(Program& program, std::string_view text);
 void ClearMessage(Program& program);
 // Clears the slot and shows `text` (cut to the slot) with the error tone.
 void ReportProblem(Program& program, std::string_view text);
+// A failed file step in the message slot, with the error tone. True when
+// `status` is ok.
+bool ReportFileStatus(Program& program, const dosfile::FileStatus& status);
 
 // The error tone: 950 Hz for one clock tick.
 void Beep(Program& program);

@@ -13,7 +13,6 @@
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/shell/card_loading.h"
 
 namespace tessel::recordops {
 namespace {
@@ -174,7 +173,7 @@ void CaptureRecord(Program& program, FileOps& ops) {
   }
   const store::RecordTable& table = program.table;
   const CardRecord& record = table.records[std::size_t(table.currentRecord)];
-  shell::ReportFileStatus(program, AppendRecordBytes(CapturePath(), record, ops));
+  editor::ReportFileStatus(program, AppendRecordBytes(CapturePath(), record, ops));
 }
 
 void AppendCaptureFile(Program& program, FileOps& ops) {
@@ -182,7 +181,7 @@ void AppendCaptureFile(Program& program, FileOps& ops) {
   const int room = std::max(std::min(table.maxRecords, table.Capacity()) - table.recordCount, 0);
   // One record more than there is room for is enough to refuse.
   std::vector<CardRecord> captured;
-  if (!shell::ReportFileStatus(program, ReadCapturedRecords(captured, std::size_t(room) + 1, ops))) return;
+  if (!editor::ReportFileStatus(program, ReadCapturedRecords(captured, std::size_t(room) + 1, ops))) return;
   if (captured.empty()) {
     editor::Beep(program);
     return;
@@ -228,7 +227,7 @@ void RenameCaptureFile(Program& program, FileOps& ops) {
       RefuseTakenName(program);
       return;
     }
-    shell::ReportFileStatus(program, FileStatus::Failed("Rename", from, "rename", errno));
+    editor::ReportFileStatus(program, FileStatus::Failed("Rename", from, "rename", errno));
   }
 }
 

@@ -7,7 +7,6 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/recordops/note_removal.h"
-#include "tessel/shell/card_loading.h"
 
 namespace tessel::recordops {
 namespace {
@@ -70,7 +69,7 @@ bool DeleteRecord(Program& program, dosfile::FileOps& ops) {
   if (noteNumber > kNoNoteNumber) {
     NoteRemovalResult result = RemoveNoteSlot(table.cardFileName, noteNumber - kNoNoteNumber, ops);
     if (result.outcome == NoteRemoval::Failed) {
-      shell::ReportFileStatus(program, result.status);
+      editor::ReportFileStatus(program, result.status);
       return false;
     }
     removal = result.outcome;

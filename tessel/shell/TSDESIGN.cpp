@@ -14,7 +14,7 @@
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/command_line.h"
 #include "tessel/shell/file_menu.h"
-#include "tessel/shell/file_picker.h"
+#include "tessel/editor/file_picker.h"
 #include "tessel/shell/main_menu.h"
 #include "tessel/shell/quit_menu.h"
 #include "tessel/store/default_setting.h"
@@ -47,7 +47,7 @@ void LoadCarouselFile(Program& program) {
 }
 
 void DeleteChoice(Program& program) {
-  if (program.shell.deleteConfirmed || ConfirmDelete(program)) recordops::DeleteRecord(program);
+  if (program.shell.deleteConfirmed || editor::ConfirmDelete(program)) recordops::DeleteRecord(program);
   program.shell.deleteConfirmed = false;
 }
 
@@ -76,7 +76,7 @@ void StartUp(Program& program, const std::string& commandLine) {
   program.table.cardFileName = CardFileNameFor(setting.baseName);
   if (program.shell.commandLineIsFile) program.table.cardFileName = choice.fileText;
   ReloadCurrentFile(program);
-  ReportFileStatus(program, setting.status);
+  editor::ReportFileStatus(program, setting.status);
 }
 
 void ReloadCurrentFile(Program& program) { ReloadCardFile(program); }

@@ -76,7 +76,7 @@ void OpenCardFile(Program& program, bool& titleShown) {
   if (program.editor.memoVisible) editor::DrawMemoWindow(program);
   program.store.startDirectory = dosfile::CurrentDirectory();
   // Reported only now: the about box of the card frames covers the slot.
-  ReportFileStatus(program, status);
+  editor::ReportFileStatus(program, status);
 }
 
 dosfile::FileStatus ReadCardFile(Program& program) {
@@ -87,21 +87,15 @@ dosfile::FileStatus ReadCardFile(Program& program) {
   return result.status;
 }
 
-bool ReportFileStatus(Program& program, const dosfile::FileStatus& status) {
-  if (status.ok()) return true;
-  editor::ReportProblem(program, status.summary.empty() ? std::string("File error") : status.summary);
-  return false;
-}
-
 bool SaveCardFile(Program& program) {
-  return ReportFileStatus(program, store::SaveCardFile(program.table, program.store));
+  return editor::ReportFileStatus(program, store::SaveCardFile(program.table, program.store));
 }
 
-bool DeleteBackups(Program& program) { return ReportFileStatus(program, store::DeleteBackups(program.table)); }
+bool DeleteBackups(Program& program) { return editor::ReportFileStatus(program, store::DeleteBackups(program.table)); }
 
-bool BackupCardFile(Program& program) { return ReportFileStatus(program, store::BackupCardFile(program.table)); }
+bool BackupCardFile(Program& program) { return editor::ReportFileStatus(program, store::BackupCardFile(program.table)); }
 
-bool BackupNoteFile(Program& program) { return ReportFileStatus(program, store::BackupNoteFile(program.table)); }
+bool BackupNoteFile(Program& program) { return editor::ReportFileStatus(program, store::BackupNoteFile(program.table)); }
 
 bool RefuseUnsavedNotes(Program& program) {
   if (!program.store.mustSave) return false;

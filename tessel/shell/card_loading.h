@@ -31,9 +31,6 @@ void OpenCardFile(Program& program, bool& titleShown);
 // otherwise (a file that could not be read, a backup not made).
 dosfile::FileStatus ReadCardFile(Program& program);
 
-// A failed file step in the message slot, with the error tone. True when
-// `status` is ok.
-bool ReportFileStatus(Program& program, const dosfile::FileStatus& status);
 // Saves the table; a failure is reported and changes nothing.
 bool SaveCardFile(Program& program);
 bool DeleteBackups(Program& program);

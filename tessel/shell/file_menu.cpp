@@ -7,7 +7,7 @@
 #include "tessel/shell/TSDESIGN.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/change_directory.h"
-#include "tessel/shell/file_picker.h"
+#include "tessel/editor/file_picker.h"
 #include "tessel/shell/name_prompt.h"
 #include "tessel/shell/quit_menu.h"
 
@@ -18,7 +18,7 @@ enum Item { Open = 1, New, DefaultFile, Delete, Directory, Font, SaveAndContinue
 
 void OpenExistingFile(Program& program) {
   if (QuitMenu(program, QuitFrom::FileChange) <= 0) return;
-  const std::string picked = FilePicker(program, "*.TSL", PickerMode::Load);
+  const std::string picked = editor::FilePicker(program, "*.TSL", editor::PickerMode::Load);
   const bool usable = picked.empty() || OpenableCardName(picked);
   if (!picked.empty() && usable) program.table.cardFileName = picked;
   ReloadCurrentFile(program);
@@ -71,11 +71,11 @@ void FileMenuChoice(Program& program, int choice, dosfile::FileOps& ops) {
     case Open: OpenExistingFile(program); break;
     case New: NewFile(program); break;
     case DefaultFile: NamePrompt(program, NameMode::DefaultFile); break;
-    case Delete: FilePicker(program, "*.TSL", PickerMode::Delete, ops); break;
+    case Delete: editor::FilePicker(program, "*.TSL", editor::PickerMode::Delete, ops); break;
     case Directory: NewDirectory(program); break;
     case Font:
       // Hook: the picked font is downloaded, then the font flags are set.
-      FilePicker(program, "*.FNT", PickerMode::Font);
+      editor::FilePicker(program, "*.FNT", editor::PickerMode::Font);
       break;
     case SaveAndContinue: SaveFileAndContinue(program); break;
     default: break;

@@ -2,6 +2,7 @@
 
 #include "common/card.h"
 #include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/store/default_setting.h"
@@ -44,7 +45,7 @@ std::string NamePrompt(Program& program, NameMode mode) {
   if (exitCode == kit::fieldexit::Enter && !AllBlank(field)) {
     std::string base = MakeBaseName(field);
     if (mode == NameMode::DefaultFile) {
-      if (ReportFileStatus(program, store::WriteDefaultSetting(base))) program.store.defaultBaseName = base;
+      if (editor::ReportFileStatus(program, store::WriteDefaultSetting(base))) program.store.defaultBaseName = base;
     } else {
       result = CardFileNameFor(base);
     }

@@ -1,6 +1,7 @@
 #include "tessel/shell/quit_menu.h"
 
 #include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/name_prompt.h"
@@ -19,7 +20,7 @@ namespace {
 bool SaveAs(Program& program, QuitFrom from, const std::string& newName) {
   store::RecordTable& table = program.table;
   if (from == QuitFrom::MainMenu || program.store.mustSave) {
-    if (!ReportFileStatus(program, store::SaveUnderNewName(table, program.store, newName))) return false;
+    if (!editor::ReportFileStatus(program, store::SaveUnderNewName(table, program.store, newName))) return false;
     // From here on the notes are under the new name, so the table is too;
     // if its records cannot be written now, the panel says which file a
     // later save goes to.

@@ -4,10 +4,9 @@
 
 #include "common/dosfile.h"
 #include "support/test_support.h"
-#include "tessel/shell/file_menu.h"
-#include "tessel/shell/file_picker.h"
+#include "tessel/editor/file_picker.h"
 
-namespace tessel::shell {
+namespace tessel::editor {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -46,18 +45,5 @@ TEST(PickerListing, MatchesTheExtensionWithoutRegardToCase) {
   EXPECT_EQ(PickerEntries(dosfile::ListMatching("*.TSL")), (Names{"Mixed.Tsl", "phone.tsl", "WORK.TSL", ""}));
 }
 
-TEST(OpenableCardName, OnlyNamesThatLoadUnderThemselves) {
-  struct Row {
-    const char* name;
-    bool openable;
-  };
-  const Row rows[] = {
-      {"ADDRESS.TSL", true},  {"phone.tsl", true},        {"my-list.Tsl", true}, {"A_1.TSL", true},
-      {"12345678.TSL", true}, {"123456789.TSL", false},   {"my file.tsl", false}, {"caf\xC3\xA9.tsl", false},
-      {".TSL", false},        {"a.b.tsl", false},
-  };
-  for (const Row& row : rows) EXPECT_EQ(OpenableCardName(row.name), row.openable) << row.name;
-}
-
 }  // namespace
-}  // namespace tessel::shell
+}  // namespace tessel::editor

@@ -8,9 +8,9 @@
 #include "support/faulty_file_ops.h"
 #include "support/test_support.h"
 #include "tessel/program.h"
-#include "tessel/shell/file_picker.h"
+#include "tessel/editor/file_picker.h"
 
-namespace tessel::shell {
+namespace tessel::editor {
 namespace {
 
 using namespace console::key;
@@ -100,4 +100,4 @@ TEST_F(FilePickerWindow, ConfirmDeleteTakesOnlyY) {
 }
 
 }  // namespace
-}  // namespace tessel::shell
+}  // namespace tessel::editor

@@ -1,4 +1,4 @@
-#include "tessel/shell/file_picker.h"
+#include "tessel/editor/file_picker.h"
 
 #include <unistd.h>
 
@@ -12,9 +12,8 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/shell/card_loading.h"
 
-namespace tessel::shell {
+namespace tessel::editor {
 namespace {
 
 constexpr int kPickerWindow = 1;
@@ -40,7 +39,7 @@ void DeletePicked(Program& program, const std::string& picked, dosfile::FileOps&
     editor::ShowMessage(program, "Can't, File Is Open");
     return;
   }
-  if (ConfirmDelete(program)) ReportFileStatus(program, DeleteCardFile(picked, ops));
+  if (ConfirmDelete(program)) editor::ReportFileStatus(program, DeleteCardFile(picked, ops));
 }
 
 // The listing names files in upper case, so the list is in the byte order
@@ -140,4 +139,4 @@ bool ConfirmDelete(Program& program) {
   return answer == "Y";
 }
 
-}  // namespace tessel::shell
+}  // namespace tessel::editor

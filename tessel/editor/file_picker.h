@@ -11,7 +11,7 @@ namespace tessel {
 struct Program;
 }
 
-namespace tessel::shell {
+namespace tessel::editor {
 
 enum class PickerMode { Load, Font, Delete };
 
@@ -38,4 +38,4 @@ dosfile::FileStatus DeleteCardFile(const std::string& name, dosfile::FileOps& op
 // Window 3: "Y to Confirm, N to Cancel". True only when the answer is Y.
 bool ConfirmDelete(Program& program);
 
-}  // namespace tessel::shell
+}  // namespace tessel::editor
