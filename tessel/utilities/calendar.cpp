@@ -49,22 +49,22 @@ void NextMonth(int& m, int& y) {
 }
 
 void DrawBlock(Program& program, Origin at, int m, int y, int markedDay, bool marking) {
+  // ╔══…╗, ║ … ║ and ╙──…╜, 22 wide inside.
+  static const std::string top = "\xC9" + std::string(22, '\xCD') + "\xBB";
+  static const std::string middle = "\xBA" + std::string(22, ' ') + "\xBA";
+  static const std::string bottom = "\xD3" + std::string(22, '\xC4') + "\xBD";
   const int r = at.row, c = at.column;
-  const std::string rule22 = [] {
-    std::string s;
-    for (int i = 0; i < 22; ++i) s += '\xCD';
-    return s;
-  }();
   editor::SetColour(program, kWorkdayColour);
-  editor::PrintAt(program, r + 2, c, "\xC9" + rule22 + "\xBB");
-  editor::PrintAt(program, r + 3, c, "\xBA" + std::string(22, ' ') + "\xBA");
-  editor::PrintAt(program, r + 4, c, "\xD3" + std::string(22, '\xC4') + "\xBD");
+  editor::PrintAt(program, r + 2, c, top);
+  editor::PrintAt(program, r + 3, c, middle);
+  editor::PrintAt(program, r + 4, c, bottom);
   editor::PrintAt(program, r + 3, c + 2, "Mo Tu We Th Fr ");
   editor::PrintAt(program, r + 3, c + 17, "Sa Su", kWeekendColour);
 
   program.screen().ShowCursor(false);
   const std::string_view name = kMonthNames.substr(std::size_t(9 * m - 9), 9);
-  editor::PrintAt(program, r + 1, c + 5, std::string(name) + "  " + std::to_string(y));
+  editor::PrintAt(program, r + 1, c + 5, name);
+  editor::PrintAt(program, r + 1, c + 14, "  " + std::to_string(y));
 
   int w = FirstWeekday(m, y);
   const int days = DaysInMonth(m, y);
