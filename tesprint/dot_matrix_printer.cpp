@@ -11,6 +11,7 @@ constexpr double kLeft = 18;                           // column 0
 constexpr double kLineLength = 576;                    // 8 inches
 constexpr double kLineSpacing = 12;                    // 6 lines per inch
 constexpr int kLinesPerForm = 66;
+constexpr double kFaceHeight = 10;  // fits the line, accents included
 constexpr uint8_t kCr = 13, kLf = 10, kFf = 12, kSi = 15, kCan = 24;
 
 }  // namespace
@@ -63,10 +64,9 @@ void DotMatrixPrinter::Character(uint8_t b) {
         return;
       }
       if (x_ + Advance() <= kLineLength + 1e-9) {
-        // Elite and condensed characters keep the height of their pitch's
-        // face; condensed ones are only narrower.
-        const double height = elite_ ? 10 : 12;
-        page_.Put(kLeft + x_, (line_ + 0.75) * kLineSpacing, Advance(), height, bold_,
+        // The print head's characters are as tall at every pitch; only
+        // their width changes.
+        page_.Put(kLeft + x_, (line_ + 0.75) * kLineSpacing, Advance(), kFaceHeight, bold_,
                   cp437::ToUnicode(b));
         marked_ = true;
         x_ += Advance();

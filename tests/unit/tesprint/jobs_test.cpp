@@ -181,7 +181,7 @@ std::vector<JobCase> Cases() {
       {"dm_listing.bin", {}, 2, 612, 792, 10, Listing(kLetterX, 6, 9, 15)},
       {"two_by_four.bin", {}, 2, 612, 792, 10, TwoByFour()},
       {"address_book.bin", {}, 2, 792, 612, 10, AddressBook(kLandscapeX, 6)},
-      {"address_book_d.bin", {"--dot-matrix"}, 2, 612, 792, 12, [] {
+      {"address_book_d.bin", {"--dot-matrix"}, 2, 612, 792, 10, [] {
          // On the dot-matrix printer: SI makes the lines condensed; the
          // first line is the form's first (the laser set-up moves nothing).
          std::vector<Expected> lines;
@@ -191,8 +191,8 @@ std::vector<JobCase> Cases() {
          }
          return lines;
        }()},
-      {"dm_envelope.bin", {}, 1, 612, 792, 12, dmEnvelope},
-      {"dm_labels.bin", {}, 1, 612, 792, 12, dmLabels},
+      {"dm_envelope.bin", {}, 1, 612, 792, 10, dmEnvelope},
+      {"dm_labels.bin", {}, 1, 612, 792, 10, dmLabels},
       {"note_laser.bin", {}, 1, 612, 792, 10, Note(kLetterX + 6, 6, 45, 10)},
       {"note_dm.bin", {}, 1, 612, 792, 10, Note(kLetterX, 6, 9, 5)},
   };
