@@ -9,7 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "common/dosfile.h"
 
 #include "tesprint/dot_matrix_printer.h"
 #include "tesprint/laser_printer.h"
@@ -105,7 +110,42 @@ PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch) {
   return printer->Finish();
 }
 
-int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err) {
+std::string StateDirectory() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) return state;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state";
+  return "";
+}
+
+namespace {
+
+std::filesystem::path SoftFontFile(const std::string& stateDir) {
+  return std::filesystem::path(stateDir) / "tesprint" / "soft-font-26";
+}
+
+}  // namespace
+
+double RememberedSoftFontPitch(const std::string& stateDir) {
+  if (stateDir.empty()) return 0;
+  std::ifstream file(SoftFontFile(stateDir));
+  double pitch = 0;
+  if (!(file >> pitch) || !std::isfinite(pitch) || pitch < 1 || pitch > 100) return 0;
+  return pitch;
+}
+
+std::string RememberSoftFontPitch(const std::string& stateDir, double pitch) {
+  if (stateDir.empty()) return "no state directory (neither XDG_STATE_HOME nor HOME is set)";
+  const std::filesystem::path file = SoftFontFile(stateDir);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return file.parent_path().string() + ": " + error.message();
+  std::ostringstream text;
+  text << pitch << "\n";
+  const dosfile::FileStatus status = dosfile::ReplaceFile(file.string(), text.str(), "Font");
+  return status.ok() ? "" : status.detail;
+}
+
+int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
+              const std::string& stateDir) {
   FilterOptions options;
   if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty()) {
     err << "tesprint: " << problem << "\n" << kUsageText;
@@ -119,6 +159,8 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
     err << "tesprint: will not write PDF to a terminal; use -o FILE or a pipe\n";
     return kUsage;
   }
+  if (options.softFontPitch == 0) options.softFontPitch = RememberedSoftFontPitch(stateDir);
+  if (options.softFontPitch == 0) options.softFontPitch = kDefaultSoftFontPitch;
 
   int fd = inFd;
   const bool ownInput = !options.input.empty() && options.input != "-";
@@ -162,7 +204,7 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
   if (readFailed) return kFailed;
   if (total == 0) {
     err << "tesprint: the print job is empty; no PDF written\n";
-    return kNothing;
+    return kEmpty;
   }
   if (!printer) {
     const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
@@ -174,9 +216,15 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
   if (std::string unknown = job.unknown.Summary(); !unknown.empty()) {
     err << "tesprint: " << unknown << "\n";
   }
+  if (job.downloadedSoftFontPitch > 0) {
+    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch);
+        !problem.empty()) {
+      err << "tesprint: the soft font's pitch is not remembered: " << problem << "\n";
+    }
+  }
   if (job.pages.empty()) {
     err << "tesprint: the print job (" << total << " bytes) puts nothing on paper; no PDF written\n";
-    return kNothing;
+    return kPrinted;
   }
   std::string pdf;
   try {

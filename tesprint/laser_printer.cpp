@@ -125,7 +125,10 @@ void LaserPrinter::DataByte(uint8_t b) {
   if (descriptor_.size() == 18 && fontId_ == 26) {
     const int quarterDots = (static_cast<uint8_t>(descriptor_[16]) << 8) |
                             static_cast<uint8_t>(descriptor_[17]);
-    if (quarterDots > 0) softFontPitch_ = 1200.0 / quarterDots;
+    if (quarterDots > 0) {
+      softFontPitch_ = 1200.0 / quarterDots;
+      job_.downloadedSoftFontPitch = softFontPitch_;
+    }
   }
 }
 

@@ -9,5 +9,6 @@
 int main(int argc, char** argv) {
   // A reader that goes away (lp stopped) is reported, not a silent death.
   signal(SIGPIPE, SIG_IGN);
-  return tessel::tesprint::RunFilter(argc, argv, STDIN_FILENO, STDOUT_FILENO, std::cerr);
+  return tessel::tesprint::RunFilter(argc, argv, STDIN_FILENO, STDOUT_FILENO, std::cerr,
+                                     tessel::tesprint::StateDirectory());
 }

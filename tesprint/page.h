@@ -48,6 +48,8 @@ class UnknownCodes {
 struct PrintedJob {
   std::vector<Page> pages;
   UnknownCodes unknown;
+  // Characters per inch of soft font 26 when the job downloaded it, else 0.
+  double downloadedSoftFontPitch = 0;
 };
 
 // An interpreter of one printer's codes. Bytes may come in any pieces;

@@ -60,23 +60,26 @@ TEST(Filter, ReportsAnOutputFileItCannotWrite) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
 }
 
+// An empty job is a failure; a job that puts nothing on paper (a soft-font
+// download) is one a printer takes without printing, so it ends well.
 TEST(Filter, JobsThatPrintNothingWriteNoPdf) {
   struct Case {
     const char* what;
     std::string job;
+    int status;
     std::string message;
   };
   const Case cases[] = {
-      {"an empty job", "", "tesprint: the print job is empty; no PDF written\n"},
-      {"the laser set-up alone", ReadJob("laser_setup.bin"),
+      {"an empty job", "", kEmpty, "tesprint: the print job is empty; no PDF written\n"},
+      {"the laser set-up alone", ReadJob("laser_setup.bin"), kPrinted,
        "tesprint: the print job (31 bytes) puts nothing on paper; no PDF written\n"},
-      {"line ends and form feeds", "\r\n\r\n\f",
+      {"line ends and form feeds", "\r\n\r\n\f", kPrinted,
        "tesprint: the print job (5 bytes) puts nothing on paper; no PDF written\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     const FilterRun run = RunTesprint(c.job, {"-o", "job.pdf"});
-    EXPECT_EQ(run.status, kNothing) << c.what;
+    EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_EQ(run.err, c.message) << c.what;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "job.pdf")) << c.what;
   }
@@ -110,6 +113,38 @@ TEST(Filter, FindsTheFormFromTheFirstBytes) {
   EXPECT_DOUBLE_EQ(first.x, 18);
   EXPECT_DOUBLE_EQ(first.y, 45);
   EXPECT_DOUBLE_EQ(PrintJob(Form::kFoundFromBytes, job, 16.67).pages[0].runs[0].y, 9);
+}
+
+// The download command's job (tessel's File menu) leaves its font's pitch
+// with the filter, as in a printer, for the laser jobs that select it
+// later; a pitch given on the command line comes first.
+TEST(Filter, RemembersTheDownloadedSoftFont) {
+  ScratchDir dir;
+  const std::string state = (dir.path() / "state").string();
+  std::string descriptor(64, '\0');
+  descriptor[17] = 60;  // 1200 / 60 = 20 characters per inch
+  const std::string download = "\x1b*c0F\x1b*c26D\x1b)s64W" + descriptor + "\x1b*c5F\x1b(26X";
+  const FilterRun first = RunTesprint(download, {}, state);
+  EXPECT_EQ(first.status, kPrinted);
+  EXPECT_EQ(first.out, "");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "state/tesprint/soft-font-26"), "20\n");
+  EXPECT_DOUBLE_EQ(RememberedSoftFontPitch(state), 20);
+
+  const std::string labels = "\x1b" "E\x1b(26XSoft font text";
+  auto advance = [&](std::vector<std::string> args, const std::string& stateDir) {
+    const FilterRun run = RunTesprint(labels, args, stateDir);
+    const PdfText text = [&] {
+      WriteFileBytes(dir.path() / "labels.pdf", run.out);
+      return ReadPdfText(dir.path() / "labels.pdf");
+    }();
+    // "Soft" and "font" are five characters apart.
+    return (text.words.at(1).xMin - text.words.at(0).xMin) / 5;
+  };
+  EXPECT_NEAR(advance({}, state), 72.0 / 20, 0.01);
+  EXPECT_NEAR(advance({"--soft-font-pitch", "10"}, state), 7.2, 0.01);
+  // Nothing remembered: the line-printer pitch.
+  EXPECT_NEAR(advance({}, ""), 72 / kDefaultSoftFontPitch, 0.01);
+  EXPECT_DOUBLE_EQ(RememberedSoftFontPitch((dir.path() / "none").string()), 0);
 }
 
 TEST(Filter, RefusesBadCommandLines) {

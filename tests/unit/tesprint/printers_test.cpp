@@ -121,7 +121,7 @@ TEST(LaserPrinter, LosesCharactersPastTheRightMargin) {
 
 TEST(LaserPrinter, ConsumesASoftFontDownloadAndPrintsAtItsPitch) {
   // A descriptor of 64 bytes whose bytes 16-17 give the pitch in
-  // quarter-dots: 72 is 1200/72 = 16.67 per inch; then one character.
+  // quarter-dots (60: 1200/60 = 20 per inch), then one character's data.
   std::string descriptor(64, '\0');
   descriptor[16] = 0;
   descriptor[17] = 60;  // 20 per inch

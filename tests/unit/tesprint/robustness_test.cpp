@@ -1,6 +1,7 @@
 // Bytes no print job sends: random ones, and every test job cut off at
 // every 97th byte (a spooler stopped). The filter never crashes, and ends
-// either with a whole PDF (status 0) or with no output (status 1).
+// with status 0 and either a whole PDF or, for a job that puts nothing on
+// paper, no output and a message.
 // TESPRINT_RANDOM_JOBS sets how many random jobs to try (default 150).
 #include <gtest/gtest.h>
 
@@ -17,13 +18,12 @@ namespace {
 
 void ExpectClearEnd(const std::string& job, const std::vector<std::string>& args, const std::string& what) {
   const FilterRun run = RunTesprint(job, args);
-  ASSERT_TRUE(run.status == kPrinted || run.status == kNothing) << what << ": " << run.status << " " << run.err;
-  if (run.status == kPrinted) {
+  ASSERT_EQ(run.status, kPrinted) << what << ": " << run.err;
+  if (!run.out.empty()) {
     EXPECT_EQ(run.out.rfind("%PDF-", 0), 0u) << what;
     EXPECT_NE(run.out.find("%%EOF", run.out.size() - 8), std::string::npos) << what;
   } else {
-    EXPECT_EQ(run.out, "") << what;
-    EXPECT_NE(run.err.find("no PDF written"), std::string::npos) << what;
+    EXPECT_NE(run.err.find("puts nothing on paper; no PDF written"), std::string::npos) << what;
   }
 }
 

@@ -44,7 +44,7 @@ std::string ReadJob(const std::string& name) {
   return tessel::testing::ReadFileBytes(path);
 }
 
-FilterRun RunTesprint(const std::string& job, std::vector<std::string> args) {
+FilterRun RunTesprint(const std::string& job, std::vector<std::string> args, const std::string& stateDir) {
   FilterRun run;
   char inName[] = "/tmp/tesprint-in-XXXXXX";
   char outName[] = "/tmp/tesprint-out-XXXXXX";
@@ -56,7 +56,7 @@ FilterRun RunTesprint(const std::string& job, std::vector<std::string> args) {
   std::vector<const char*> argv{"tesprint"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream err;
-  run.status = RunFilter(static_cast<int>(argv.size()), argv.data(), in, out, err);
+  run.status = RunFilter(static_cast<int>(argv.size()), argv.data(), in, out, err, stateDir);
   run.err = err.str();
   close(in);
   close(out);

@@ -19,8 +19,10 @@ struct FilterRun {
   std::string err;  // standard error
 };
 // Runs the filter in this process on the job bytes, with these arguments
-// after the program name.
-FilterRun RunTesprint(const std::string& job, std::vector<std::string> args = {});
+// after the program name; the soft font is remembered under stateDir ("":
+// nothing is remembered).
+FilterRun RunTesprint(const std::string& job, std::vector<std::string> args = {},
+                      const std::string& stateDir = "");
 
 // A word as pdftotext -bbox finds it, in points from the page's top-left.
 struct Word {
