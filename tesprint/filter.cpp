@@ -55,6 +55,9 @@ std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions&
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&](std::string_view option, std::string& out) -> std::string {
+      if (arg.size() > option.size() && option.size() > 2 && arg[option.size()] != '=') {
+        return "unknown option " + std::string(arg);
+      }
       if (arg.size() > option.size()) {
         out = std::string(arg.substr(option.size() + (arg[option.size()] == '=' ? 1 : 0)));
         return "";

@@ -150,7 +150,7 @@ TEST(Filter, RemembersTheDownloadedSoftFont) {
 TEST(Filter, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> lines = {
       {"--laser", "--dot-matrix"}, {"-o"}, {"--bogus"}, {"a.bin", "b.bin"},
-      {"--soft-font-pitch", "0"},  {"--soft-font-pitch=x"},
+      {"--soft-font-pitch", "0"},  {"--soft-font-pitch=x"},       {"--outputs=x.pdf"},
   };
   for (const auto& args : lines) {
     const FilterRun run = RunTesprint("A", args);
