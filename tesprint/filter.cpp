@@ -15,6 +15,8 @@
 #include <system_error>
 
 #include "common/dosfile.h"
+#include "common/console/write_all.h"
+#include "common/program_info.h"
 
 #include "tesprint/dot_matrix_printer.h"
 #include "tesprint/laser_printer.h"
@@ -73,6 +75,8 @@ std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions&
       operands = true;
     } else if (arg == "-h" || arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--laser" || arg == "--dot-matrix") {
       const Form form = arg == "--laser" ? Form::kLaser : Form::kDotMatrix;
       if (formGiven && options.form != form) return "--laser and --dot-matrix exclude each other";
@@ -154,9 +158,11 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
     err << "tesprint: " << problem << "\n" << kUsageText;
     return kUsage;
   }
-  if (options.help) {
-    err << kUsageText;
-    return kPrinted;
+  // The answers to --help and --version go to standard output, as every
+  // program of the family gives them.
+  if (options.help || options.version) {
+    const std::string text = options.help ? std::string(kUsageText) : "tesprint " + std::string(Version()) + "\n";
+    return console::WriteAll(outFd, text.data(), text.size()) ? kPrinted : kFailed;
   }
   if (options.output.empty() && isatty(outFd)) {
     err << "tesprint: will not write PDF to a terminal; use -o FILE or a pipe\n";

@@ -17,6 +17,7 @@ enum class Form { kFoundFromBytes, kLaser, kDotMatrix };
 
 struct FilterOptions {
   bool help = false;
+  bool version = false;
   Form form = Form::kFoundFromBytes;
   std::string output;  // "" for standard output
   std::string input;   // "" or "-" for standard input
