@@ -52,7 +52,7 @@ TEST_F(SaveSafetyTest, FailureAtAnyStepKeepsTheOldFileTheTableAndMustSave) {
       {FileStep::Fchmod, 1, EPERM, "Save: No access"},
       {FileStep::Fsync, 1, EIO, "Save: I/O error"},
       {FileStep::Close, 1, EIO, "Save: I/O error"},
-      {FileStep::Rename, 1, EBUSY, "Save: Error 16"},
+      {FileStep::Rename, 1, EBUSY, "Save: File busy"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(testing::StepName(row.step)) + " #" + std::to_string(row.nth));

@@ -73,6 +73,38 @@ TEST(ReadAnswerTest, TakesTheFirstLineCutTo64Characters) {
   }
 }
 
+TEST(VisibleTextTest, ControlBytesAreShownNotSent) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  for (const Case& c : {
+           Case{"ADDRESS.TSL", "ADDRESS.TSL"},
+           Case{"\x1B]0;PWNED\x07", "^[]0;PWNED^G"},
+           Case{"\x1B[2J\x1B[31m", "^[[2J^[[31m"},
+           Case{std::string("a\0b", 3), "a^@b"},
+           Case{"tab\there\r\n", "tab^Ihere^M^J"},
+           Case{"del\x7F", "del^?"},
+           Case{"\x1F", "^_"},
+           Case{"caf\xC3\xA9 \xE2\x94\x80", "caf\xC3\xA9 \xE2\x94\x80"},  // é and ─ stay
+           Case{"\xC2\x9B" "31m", "\\xC2\\x9B31m"},                       // U+009B, the 8-bit CSI
+           Case{"\x9B" "31m", "\\x9B31m"},                                // a bare 8-bit CSI
+           Case{"\xC2\xA0", "\xC2\xA0"},                                   // U+00A0 is printable
+           Case{"\xE2\x94", "\\xE2\\x94"},                                 // cut short
+           Case{"\xC0\xAF", "\\xC0\\xAF"},                                 // overlong
+       }) {
+    EXPECT_EQ(VisibleText(c.text), c.shown);
+  }
+}
+
+TEST_F(ConverterTest, ATypedNameWithControlBytesIsShownVisibleInTheFailure) {
+  RunResult run = RunWith("\x1B]0;PWNED\x07\n");
+  EXPECT_EQ(run.status, ENOENT) << "the exit status stays the error code";
+  EXPECT_EQ(run.err, "tesconv: error 2: ^[]0;PWNED^G: open: No such file or directory\n");
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
+  EXPECT_EQ(run.err.find('\x07'), std::string::npos);
+}
+
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {
   EXPECT_EQ(RunWith("\n").out, "Enter a file name to convert, ex>ADDRESS.TSL: ");
 }
