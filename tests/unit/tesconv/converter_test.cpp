@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "support/child_process.h"
+#include "support/faulty_file_ops.h"
 #include "support/test_support.h"
 
 namespace tessel::tesconv {
@@ -359,6 +362,24 @@ INSTANTIATE_TEST_SUITE_P(EachStep, ConverterFaultTest, ::testing::Values(
     FaultCase{"CloseError", Step::kCloseTemp, EIO},
     FaultCase{"RenameRefused", Step::kRename, EXDEV}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A terminating signal while the converter writes or renames its work
+// file: the conversion finishes first, and no Temp.@@@ is left.
+TEST(ConverterSignalTest, ASignalDuringTheConversionWaitsForItsEnd) {
+  ScratchDir dir;
+  for (testing::FileStep step : {testing::FileStep::Write, testing::FileStep::Rename}) {
+    WriteFileBytes("ADDRESS.TSL", std::string("a\0b", 3));
+    int status = testing::RunInChild([&] {
+      testing::FaultyFileOps ops;
+      ops.PauseAt(step, 1, [] { ::kill(::getpid(), SIGTERM); });
+      RunWith("ADDRESS.TSL\n", ops);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << testing::StepName(step);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), "a b") << testing::StepName(step);
+    EXPECT_FALSE(fs::exists("Temp.@@@")) << testing::StepName(step);
+  }
+}
 
 TEST(ConverterFaultAfterWriteTest, FailedRenameOfTheWrittenWorkFileKeepsTheOriginal) {
   ScratchDir dir;
