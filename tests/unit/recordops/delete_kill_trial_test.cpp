@@ -98,8 +98,11 @@ class DeleteKillTrial : public ::testing::Test {
         EXPECT_TRUE(!HadNote(card) || Deleted(card)) << "card " << card << " lost its note";
       }
     }
-    for (int card = 1; card <= kCards; ++card)
-      if (!Deleted(card)) EXPECT_TRUE(cardsSeen.count(card)) << "card " << card << " is gone";
+    for (int card = 1; card <= kCards; ++card) {
+      if (!Deleted(card)) {
+        EXPECT_TRUE(cardsSeen.count(card)) << "card " << card << " is gone";
+      }
+    }
   }
 };
 
@@ -116,7 +119,9 @@ TEST_F(DeleteKillTrial, AKillBeforeAnyFileCallLeavesEveryNoteOnItsCard) {
       ops.CrashAtCall(call, [] { ::raise(SIGKILL); });
       DeleteTwoAndSave(ops);
     });
-    if (call <= calls) ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "call " << call;
+    if (call <= calls) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "call " << call;
+    }
     ExpectEveryNoteOnItsCard("killed before call " + std::to_string(call) + " of " + std::to_string(calls));
     if (HasFailure()) return;
   }

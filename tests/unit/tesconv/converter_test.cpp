@@ -108,6 +108,15 @@ TEST_F(ConverterTest, ATypedNameWithControlBytesIsShownVisibleInTheFailure) {
   EXPECT_EQ(run.err.find('\x07'), std::string::npos);
 }
 
+TEST_F(ConverterTest, ALinkLoopIsReportedWithItsReasonAndCode) {
+  fs::create_symlink("LOOP.TSL", "ADDRESS.TSL");
+  fs::create_symlink("ADDRESS.TSL", "LOOP.TSL");
+  RunResult run = RunWith("ADDRESS.TSL\n");
+  EXPECT_EQ(run.status, ELOOP);
+  EXPECT_EQ(run.err, "tesconv: error 40: ADDRESS.TSL: open: Too many levels of symbolic links\n");
+  EXPECT_TRUE(fs::is_symlink("ADDRESS.TSL"));
+}
+
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {
   EXPECT_EQ(RunWith("\n").out, "Enter a file name to convert, ex>ADDRESS.TSL: ");
 }
