@@ -71,6 +71,7 @@ dosfile::FileStatus ReadTextFile(const std::string& name, NoteLines& noteLines, 
   FileStatus status = dosfile::OpenRegularFile(name, fd, "Import", ops);
   if (!status) return status;
   TextImport import;
+  bool empty = true;
   char piece[kReadPiece];
   while (!import.Done()) {
     const ssize_t got = ops.Read(fd, piece, sizeof piece);
@@ -82,11 +83,13 @@ dosfile::FileStatus ReadTextFile(const std::string& name, NoteLines& noteLines, 
     }
     // A file that ends before its Ctrl+Z ends the text all the same.
     if (got == 0) import.Finish();
+    if (got > 0) empty = false;
     for (ssize_t i = 0; i < got && import.Take(static_cast<unsigned char>(piece[i])); ++i) {
     }
   }
   ops.Close(fd);
-  SetNoteLines(noteLines, import.lines());
+  // An empty file empties the note; its lines are saved as blanks.
+  SetNoteLines(noteLines, empty ? NoteText{} : import.lines());
   return FileStatus::Ok();
 }
 
