@@ -3,6 +3,7 @@
 // lines, paging, the line value and the Alt+F export.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -233,6 +234,62 @@ TEST_F(NoteTest, LeavingTheNoteClearsTheLineAndColumnAndRestoresTheCard) {
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   EXPECT_EQ(console.Text(25, 75, 6), "      ");
   EXPECT_EQ(Shown(1), "Ann");
+}
+
+}  // namespace
+}  // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+// Keys that type nothing, pressed right after typing into column 75, act
+// as they would with the cursor on the full line's last column.
+TEST_F(NoteTest, F5RightAfterFillingALineLeavesTheNoteWithTheWordInPlace) {
+  Cards({MakeCard({"Ann"}, 10)});
+  WriteFileBytes("ADDRESS.tsn", Slot(""));
+  OpenNote();
+  Text(k68 + " tessel");
+  Keys({F5});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_FALSE(kit::WindowOpen(program.kit, 6));
+  EXPECT_EQ(NoteBytes(), Slot(k68 + " tessel"));
+  EXPECT_EQ(console.BeepCount(), 0);
+}
+
+TEST_F(NoteTest, EscRightAfterFillingALineOpensTheNoteMenu) {
+  Cards({MakeCard({"Ann"}, 10)});
+  WriteFileBytes("ADDRESS.tsn", Slot(""));
+  OpenNote();
+  Text(k68 + " tessel");
+  Keys({Esc});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_NE(console.RowText(3).find("Note Menu"), std::string::npos) << console.RowText(3);
+  EXPECT_EQ(Editing(1), k68 + " tessel");
+  EXPECT_EQ(Editing(2), "");
+}
+
+TEST_F(NoteTest, AnAltFThatCannotWriteSaysSoUntilTheNextKey) {
+  Cards({MakeCard({"Ann"}, 10)});
+  WriteFileBytes("ADDRESS.tsn", Slot("kept"));
+  std::filesystem::create_directory("ADDR1N.TXT");
+  OpenNote();
+  Keys({AltF});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(25, 19, 6), "      ") << "no «FILE» tag";
+  EXPECT_EQ(console.Text(23, 3, 6), "Alt+F:");
+  EXPECT_EQ(console.BeepCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory("ADDR1N.TXT"));
+}
+
+TEST_F(NoteTest, AfterAFailedAltFTheNextKeyTypesAndTheMessageGoes) {
+  Cards({MakeCard({"Ann"}, 10)});
+  WriteFileBytes("ADDRESS.tsn", Slot("kept"));
+  std::filesystem::create_directory("ADDR1N.TXT");
+  OpenNote();
+  Keys({AltF, 'K'});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(NoteRow(1), "Kept");
+  EXPECT_EQ(NoteRow(21), "");
 }
 
 }  // namespace
