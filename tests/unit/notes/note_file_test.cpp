@@ -84,6 +84,32 @@ TEST_F(NoteFileOpening, CreatesAMissingNoteFileEmpty) {
   EXPECT_EQ(std::filesystem::file_size("ADDRESS.tsn"), 0u);
 }
 
+TEST_F(NoteFileOpening, AnEmptyNoteFileCountsNoNotes) {
+  WriteFileBytes("ADDRESS.tsn", "");
+  const notes::NoteFile file = notes::OpenNoteFile("ADDRESS.TSL");
+  ASSERT_TRUE(file.status);
+  EXPECT_EQ(file.noteCount, 0);
+}
+
+TEST_F(NoteFileOpening, ANoteFileShorterThanASlotCountsNoNotesAndKeepsItsBytes) {
+  WriteFileBytes("ADDRESS.tsn", std::string(1616, 'x'));
+  HoldCards({9});
+  console.Type({'a', Esc, Enter});
+  EXPECT_TRUE(RunNoteWindow());
+  EXPECT_EQ(program.table.records[1].noteNumber, 10);
+  EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), FirstLineSlot("a") + std::string(1616, 'x'));
+}
+
+TEST_F(NoteFileOpening, TheStatusRowCountsTheSlots) {
+  std::string bytes;
+  for (int i = 0; i < 12; ++i) bytes += FirstLineSlot("n");
+  WriteFileBytes("ADDRESS.tsn", bytes);
+  HoldCards({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, 13);
+  console.Type({F1});
+  EXPECT_FALSE(RunNoteWindow());
+  EXPECT_EQ(console.Text(25, 2, 16), "Note_# 12 of 12 ");
+}
+
 TEST_F(NoteFileOpening, ReadsAShortSlotAsBlanksWhereTheFileEnds) {
   WriteFileBytes("ADDRESS.tsn", FirstLineSlot("whole") + "cut");
   const notes::NoteFile file = notes::OpenNoteFile("ADDRESS.TSL");
