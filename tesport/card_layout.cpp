@@ -176,7 +176,8 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
 }
 
 ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
-  std::string where = c.source + (c.line > 0 ? ":" + std::to_string(c.line) : "");
+  std::string where = c.source;
+  if (c.line > 0) where += ':' + std::to_string(c.line);
   if (c.raw) {
     ImportedCard card = LayOutRaw(*c.raw, tally);
     card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";

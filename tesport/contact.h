@@ -53,7 +53,11 @@ struct InputError : std::runtime_error {
   int line;
   // "FILE:LINE: what" (or "FILE: what").
   std::string Message() const {
-    return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what();
+    std::string message = file;
+    if (line > 0) message += ':' + std::to_string(line);
+    message += ": ";
+    message += what();
+    return message;
   }
 };
 

@@ -52,7 +52,7 @@ std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     std::string uid = std::string("tessel-") + hex;
     int n = ++seen[uid];
-    if (n > 1) uid += "-" + std::to_string(n);
+    if (n > 1) uid += '-' + std::to_string(n);
     uids.push_back(uid);
   }
   return uids;
