@@ -75,18 +75,15 @@ TEST(LayOutContact, CutsLongTextsCountsThemAndKeepsThemWholeInTheNote) {
 }
 
 TEST(LayOutContact, FindsANameForAContactWithoutOne) {
-  const struct {
-    Contact contact;
-    const char* line1;
-  } cases[] = {
-      {{.organisation = "Acme"}, "Acme"},
-      {{.emails = {"who@example.com"}}, "who@example.com"},
-      {{.phones = {"555 0101"}}, "555 0101"},
-      {{}, ""},
-  };
-  for (const auto& c : cases) {
+  Contact organisation, mail, phone, nothing;
+  organisation.organisation = "Acme";
+  mail.emails = {"who@example.com"};
+  phone.phones = {"555 0101"};
+  const std::pair<const Contact*, const char*> cases[] = {
+      {&organisation, "Acme"}, {&mail, "who@example.com"}, {&phone, "555 0101"}, {&nothing, ""}};
+  for (const auto& [contact, line1] : cases) {
     ImportTally tally;
-    EXPECT_EQ(Line(LayOutContact(c.contact, tally), 1), c.line1);
+    EXPECT_EQ(Line(LayOutContact(*contact, tally), 1), line1);
   }
 }
 
