@@ -63,7 +63,6 @@ void Add(Contact& c, std::string_view key, const std::string& value) {
   else if (key == "nick") c.extras.emplace_back("Nickname", value);
   else if (key == "url") list(c.urls);
   else if (key == "notes") c.note = value;
-  else if (key == "anniversary" || key == "birthday") c.birthday = value;
   else c.extras.emplace_back(std::string(key), value);  // custom fields
 }
 
