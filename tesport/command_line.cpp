@@ -8,6 +8,7 @@
 #include "tesport/exporter.h"
 #include "tesport/importer.h"
 #include "tesport/sources.h"
+#include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 
@@ -52,6 +53,25 @@ const char* const kHelpText =
     "export gives the same cards byte for byte, with the same notes.\n";
 
 namespace {
+
+// A message as it may reach a terminal: names and lines from the sources
+// are the contacts' own, so no control character (ESC above all) passes;
+// each becomes "?".
+std::string Printable(std::string_view text) {
+  std::string utf8 = NormalizeUtf8(text), out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(utf8, pos);
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) out += '?';
+    else out.append(utf8, start, pos - start);
+  }
+  return out;
+}
+
+void Tell(std::ostream& err, std::string_view message, bool withName = true) {
+  err << (withName ? "tesport: " : "") << Printable(message) << "\n";
+}
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -102,10 +122,10 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   try {
     read = ReadSources(sources, format, in, ops);
   } catch (const InputError& e) {
-    err << "tesport: " << e.Message() << "; nothing written\n";
+    Tell(err, e.Message() + "; nothing written");
     return 1;
   }
-  for (const std::string& notice : read.notices) err << "tesport: " << notice << "\n";
+  for (const std::string& notice : read.notices) Tell(err, notice);
   ImportTally tally;
   std::vector<ImportedCard> cards;
   cards.reserve(read.contacts.size());
@@ -113,7 +133,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), a.options, ops);
   for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
     bool summary = outcome.ok && i + 1 == outcome.messages.size();
-    err << (summary ? "" : "tesport: ") << outcome.messages[i] << "\n";
+    Tell(err, outcome.messages[i], !summary);
   }
   return outcome.ok ? 0 : 1;
 }
@@ -144,7 +164,7 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
   try {
     file = ReadCardsWithNotes(a.positional[0], ops);
   } catch (const InputError& e) {
-    err << "tesport: " << e.Message() << "\n";
+    Tell(err, e.Message());
     return 1;
   }
   dosfile::FileStatus status;
@@ -156,11 +176,12 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
     else status = dosfile::ReplaceFile(dest, text, "Export", ops);
   }
   if (!status) {
-    err << "tesport: export failed: " << status.detail << "\n";
+    Tell(err, "export failed: " + status.detail);
     return 1;
   }
   std::size_t n = file.cards.size();
-  err << n << (n == 1 ? " card" : " cards") << " exported to " << (dest == "-" ? "standard output" : dest) << "\n";
+  Tell(err, std::to_string(n) + (n == 1 ? " card" : " cards") + " exported to " + (dest == "-" ? "standard output" : dest),
+       false);
   return 0;
 }
 
@@ -182,7 +203,8 @@ int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (args[0] == "export") return Export(Parse(args, false), out, err, ops);
     throw UsageError{"unknown command " + args[0]};
   } catch (const UsageError& e) {
-    err << "tesport: " << e.message << "\nTry 'tesport --help'.\n";
+    Tell(err, e.message);
+    err << "Try 'tesport --help'.\n";
     return 2;
   }
 }

@@ -253,6 +253,28 @@ TEST(Import, SplitRefusesToWriteOverAFileOfTheNextName) {
   EXPECT_FALSE(std::filesystem::exists("ADDRESS.TSL"));
 }
 
+TEST(Import, SendsNoControlCharacterOfASourceToTheTerminal) {
+  ScratchDir dir;
+  std::string vcards;
+  for (int i = 1; i <= 247; ++i)
+    vcards += "BEGIN:VCARD\r\nFN:Evil \x1B]0;title\x07\xC2\x9B" + std::to_string(i) + "\r\nNOTE:n\r\nEND:VCARD\r\n";
+  WriteFileBytes("evil.vcf", vcards);
+  WriteFileBytes("bad.vcf", "BEGIN:VCARD\r\n\x1B[2J wipes the screen\r\nEND:VCARD\r\n");
+  WriteFileBytes("cols.csv", "Name,\x1B[31mred\r\nA,b\r\n");
+  const std::vector<std::string> runs[] = {
+      {"import", "--drop-notes", "evil.vcf", "a"}, {"import", "bad.vcf", "b"}, {"import", "cols.csv", "c"}};
+  for (const auto& args : runs) {
+    RunResult run = Tesport(args);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos) << run.err;
+  }
+  EXPECT_NE(Tesport({"import", "bad.vcf", "b"}).err.find("bad.vcf:2: not a vCard property (no name and colon): ?[2J"),
+            std::string::npos);
+  EXPECT_NE(Tesport({"import", "--drop-notes", "evil.vcf", "d"}).err.find("Evil ?]0;title??247 (evil.vcf:"),
+            std::string::npos);
+}
+
 TEST(CommandLine, PrintsTheMappingAndRefusesWrongCommands) {
   RunResult help = Tesport({"--help"});
   EXPECT_EQ(help.status, 0);
