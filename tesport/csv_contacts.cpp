@@ -82,20 +82,22 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 Column ClassifyHeader(std::string_view header) {
   Column column;
   column.header = std::string(header);
+  auto as = [&column](R role, int group = 0) {
+    column.role = role;
+    column.group = group;
+    return column;
+  };
   std::string key = Normalize(header);
   std::string upper;
   for (char c : header) upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-  if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9') {
-    column.role = R::RawLine;
-    column.group = upper[13] - '0';
-    return column;
-  }
-  if (upper == "X-TESSEL-NOTE") return column.role = R::RawNote, column;
-  if (upper == "X-TESSEL-NOTENUMBER") return column.role = R::RawNoteNumber, column;
+  if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9')
+    return as(R::RawLine, upper[13] - '0');
+  if (upper == "X-TESSEL-NOTE") return as(R::RawNote);
+  if (upper == "X-TESSEL-NOTENUMBER") return as(R::RawNoteNumber);
   // "Phone 1 - Type", "E-mail 2 - Label": the kinds beside the values.
-  if (key.ends_with("type") || key.ends_with("label")) return column.role = R::Skip, column;
+  if (key.ends_with("type") || key.ends_with("label")) return as(R::Skip);
   auto plain = PlainHeaders().find(key);
-  if (plain != PlainHeaders().end()) return column.role = plain->second, column;
+  if (plain != PlainHeaders().end()) return as(plain->second);
   // Numbered values: "E-mail 2 Address", "Phone 1 - Value", "Web Page 2",
   // "Custom 3".
   std::string stem;
@@ -106,13 +108,13 @@ Column ClassifyHeader(std::string_view header) {
       auto found = PlainHeaders().find(stem.substr(0, stem.size() - std::string_view(suffix).size()));
       if (found != PlainHeaders().end() && (found->second == R::Email || found->second == R::Phone ||
                                             found->second == R::Url))
-        return column.role = found->second, column;
+        return as(found->second);
     }
   if (auto found = PlainHeaders().find(stem); found != PlainHeaders().end() &&
       (found->second == R::Email || found->second == R::Phone || found->second == R::Url ||
        found->second == R::Fax))
-    return column.role = found->second, column;
-  if (stem == "custom") return column.role = R::Custom, column;
+    return as(found->second);
+  if (stem == "custom") return as(R::Custom);
   // Phones named for their place: "Home Phone 2", "Business Fax".
   for (const auto& [place, group] : {std::pair{"home", 0}, {"business", 1}, {"work", 1}, {"other", 2}}) {
     if (!StartsWith(key, place)) continue;
@@ -120,25 +122,17 @@ Column ClassifyHeader(std::string_view header) {
     std::string restStem;
     for (char c : rest)
       if (c < '0' || c > '9') restStem += c;
-    if (restStem == "phone" || restStem == "telephone") return column.role = R::Phone, column;
-    if (restStem == "fax") return column.role = R::Fax, column;
-    if (restStem == "email") return column.role = R::Email, column;
-    if (restStem == "webpage" || restStem == "website") return column.role = R::Url, column;
+    if (restStem == "phone" || restStem == "telephone") return as(R::Phone);
+    if (restStem == "fax") return as(R::Fax);
+    if (restStem == "email") return as(R::Email);
+    if (restStem == "webpage" || restStem == "website") return as(R::Url);
     auto part = AddressParts().find(rest);
-    if (part != AddressParts().end()) {
-      column.role = part->second;
-      column.group = group;
-      return column;
-    }
+    if (part != AddressParts().end()) return as(part->second, group);
   }
   // "Address 1 - Street", "Address 2 - City".
   if (StartsWith(key, "address") && key.size() > 7 && key[7] >= '1' && key[7] <= '9') {
     auto part = AddressParts().find(key.substr(8));
-    if (part != AddressParts().end()) {
-      column.role = part->second;
-      column.group = key[7] - '1';
-      return column;
-    }
+    if (part != AddressParts().end()) return as(part->second, key[7] - '1');
   }
   return column;
 }

@@ -1,6 +1,6 @@
 // The export: a card file and its notes as vCard 4.0, CSV or a vdir.
 #pragma once
-#include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
