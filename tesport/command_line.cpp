@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "common/program_info.h"
 #include "tesport/card_layout.h"
 #include "tesport/exporter.h"
 #include "tesport/importer.h"
@@ -196,7 +197,7 @@ int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostr
       return 0;
     }
     if (args[0] == "--version") {
-      out << kVersionText;
+      out << "tesport " << Version() << "\n";
       return 0;
     }
     if (args[0] == "import") return Import(Parse(args, true), in, err, ops);

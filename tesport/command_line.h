@@ -10,7 +10,6 @@ namespace tessel::tesport {
 
 // The text of --help: the commands and how contacts map onto cards.
 extern const char* const kHelpText;
-inline constexpr const char* kVersionText = "tesport 1.0\n";
 
 // Runs tesport with `args` (without the program name). Returns the exit
 // status: 0 done, 1 refused or failed (nothing written), 2 a wrong command
