@@ -81,6 +81,11 @@ class PrintTest : public ProgramTest {
   std::string Printed() const {
     return Exists("printer.out") ? ReadFileBytes(scratch.path() / "printer.out") : std::string();
   }
+  bool ScreenShows(const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+      if (console.RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
   // A row of the status window's interior (columns 4-64).
   std::string StatusText() { return console.Text(22, 4, 61); }
 
