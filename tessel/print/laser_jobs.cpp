@@ -63,24 +63,24 @@ void ShowSetupProblem(Program& program) {
 
 // The first `width` characters of line k of each record, the third
 // column cut to `lastWidth`, then the end of the line unless not wanted.
+// The line goes to the channel as one text.
 void LabelLine(PrinterChannel& channel, const CardRecord* const (&records)[3], int k, int width,
                std::size_t lastWidth, bool endLine) {
-  channel.Text(records[0]->Line(k).substr(0, std::size_t(width)));
-  Command(channel, "&a2100H");
-  channel.Text(records[1]->Line(k).substr(0, std::size_t(width)));
-  Command(channel, "&a4100H");
-  channel.Text(records[2]->Line(k).substr(0, lastWidth));
+  std::string text;
+  text.reserve(2 * std::size_t(width) + lastWidth + 16);
+  text += records[0]->Line(k).substr(0, std::size_t(width));
+  text += "\x1b&a2100H";
+  text += records[1]->Line(k).substr(0, std::size_t(width));
+  text += "\x1b&a4100H";
+  text += records[2]->Line(k).substr(0, lastWidth);
+  channel.Text(text);
   if (endLine) channel.EndLine();
 }
 
 // A label line with nothing on it: `width` blanks in each column.
 void BlankLabelLine(PrinterChannel& channel, int width, bool endLine) {
   const std::string blanks(std::size_t(width), ' ');
-  channel.Text(blanks);
-  Command(channel, "&a2100H");
-  channel.Text(blanks);
-  Command(channel, "&a4100H");
-  channel.Text(blanks);
+  channel.Text(blanks + "\x1b&a2100H" + blanks + "\x1b&a4100H" + blanks);
   if (endLine) channel.EndLine();
 }
 
