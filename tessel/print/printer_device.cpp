@@ -177,6 +177,9 @@ void PrinterDevice::StartSpooler() {
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Nothing else of this program's (the terminal, the card file) goes
+  // with it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   // The spooler starts with every signal at its default and none blocked,
   // whatever this program ignores or holds back.
   posix_spawnattr_t attributes;

@@ -16,6 +16,8 @@ struct GoldenCase {
   const char* golden;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.story; }
+
 class LaserJobGoldens : public PrintTest, public ::testing::WithParamInterface<GoldenCase> {
  public:
   // Keys a test case types (the fixture's helpers are protected).

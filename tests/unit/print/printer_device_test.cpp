@@ -159,6 +159,20 @@ TEST_F(DeviceTest, TheSpoolersOutputNeverReachesTheProgramsOwnOutput) {
   EXPECT_EQ(ReadFileBytes(captured), "");
 }
 
+// The spooler gets its input and /dev/null, and none of the program's other
+// open files (the terminal, the card file).
+TEST_F(DeviceTest, TheSpoolerInheritsNoOtherOpenFile) {
+  const int held = ::open((scratch.path() / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(held, 3);
+  Use("|sh -c \"ls /proc/$$/fd >fds.out; cat >/dev/null\"");
+  device.Send("job");
+  device.EndJob();
+  ::close(held);
+  const std::string fds = ReadFileBytes(scratch.path() / "fds.out");
+  EXPECT_EQ(fds.find(std::to_string(held) + "\n"), std::string::npos) << fds;
+  EXPECT_NE(fds.find("0\n"), std::string::npos) << fds;
+}
+
 TEST(FormatByteCount, RightAlignsInSevenWithAThousandsComma) {
   struct Row {
     std::uint32_t count;
