@@ -1,10 +1,9 @@
 // The manager with a card file open and TESSEL_PRINTER pointing at a file
-// in the scratch directory, the keys that reach the print menu's entries
+// in the scratch directory (as for every program test), the keys that reach the print menu's entries
 // and answer its questions, and the golden outputs of the jobs.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,30 +31,6 @@ inline std::vector<CardRecord> NumberedCards(int count) {
   for (int n = 1; n <= count; ++n) cards.push_back(NumberedCard(n));
   return cards;
 }
-
-// An environment variable set while the object lives.
-class EnvironmentSetting {
- public:
-  EnvironmentSetting(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentSetting() {
-    if (had_)
-      ::setenv(name_, old_.c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  EnvironmentSetting(const EnvironmentSetting&) = delete;
-  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 class PrintTest : public ProgramTest {
  protected:
@@ -88,8 +63,6 @@ class PrintTest : public ProgramTest {
   }
   // A row of the status window's interior (columns 4-64).
   std::string StatusText() { return console.Text(22, 4, 61); }
-
-  EnvironmentSetting printer{"TESSEL_PRINTER", "printer.out"};
 };
 
 }  // namespace tessel::testing
