@@ -140,3 +140,32 @@ TEST_F(SoftFontDownload, AFontThatShrinksWhileItIsSentEndsTheDownload) {
 
 }  // namespace
 }  // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+// A console that notes the message slot each time the screen goes out.
+struct SlotRecordingConsole : console::HeadlessConsole {
+  std::vector<std::string> slots;
+  void Refresh() override {
+    HeadlessConsole::Refresh();
+    slots.push_back(Text(23, 3, 19));
+  }
+};
+
+TEST(SoftFontCounter, CountsTheBytesSentAfterEachPieceOf4096) {
+  ScratchDir scratch;
+  WriteFileBytes("FONT.FNT", Golden("font_10000.FNT"));
+  SlotRecordingConsole console;
+  Program program(console);
+  program.print.printer.SetTarget("printer.out", scratch.path().string());
+  print::DownloadSoftFont(program, "FONT.FNT");
+  const std::vector<std::string> expected = {"Sending»           ", "Sending»     4,096 ", "Sending»     8,192 ",
+                                             "Sending»    10,000 "};
+  EXPECT_EQ(console.slots, expected);
+  EXPECT_EQ(console.Text(23, 3, 19), "FONT Downloaded000 ");
+  EXPECT_EQ(ReadFileBytes("printer.out"), Golden("font_download_10000.bin"));
+}
+
+}  // namespace
+}  // namespace tessel::testing
