@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
+DEB_BUILD := build-deb
 
-.PHONY: all bootstrap build run test install bench clean
+.PHONY: all bootstrap build run test install bench deb package-test clean
 
 all: build
 
@@ -39,5 +40,16 @@ bench: bootstrap
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/run-bench $(BENCH_BUILD)
 
+# The Debian package: the programs built for /usr, stripped, with the help
+# file, the man pages and the package documents.
+deb: bootstrap
+	@cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTESSEL_TESTS=OFF >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null && ls tessel_*.deb
+
+# Builds the package, unpacks it into a scratch root and runs it from there.
+package-test: deb
+	@tests/package/package_test.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
