@@ -71,52 +71,31 @@ std::string Describe(const PrinterTarget& target) {
 
 }  // namespace
 
-bool SplitCommandWords(std::string_view command, std::vector<std::string>& words) {
-  words.clear();
+std::vector<std::string> SpoolerArgv(std::string_view command) {
+  // The characters that mean something to the shell beyond separating
+  // words: with any of them the shell runs the command.
+  constexpr std::string_view kShellSyntax = "|&;<>()$`\\\"'*?[]#~=%{}!\n";
+  std::vector<std::string> words;
+  if (command.find_first_of(kShellSyntax) != std::string_view::npos) {
+    if (command.find_first_not_of(" \t") != std::string_view::npos) words = {"/bin/sh", "-c", std::string(command)};
+    return words;
+  }
   std::size_t i = 0;
   while (i < command.size()) {
     while (i < command.size() && IsBlank(command[i])) ++i;
-    if (i == command.size()) break;
-    std::string word;
-    while (i < command.size() && !IsBlank(command[i])) {
-      const char c = command[i++];
-      if (c == '\'') {
-        const std::size_t end = command.find('\'', i);
-        if (end == std::string_view::npos) return false;
-        word.append(command.substr(i, end - i));
-        i = end + 1;
-      } else if (c == '"') {
-        for (;;) {
-          if (i == command.size()) return false;
-          const char d = command[i++];
-          if (d == '"') break;
-          if (d == '\\' && i < command.size() && (command[i] == '"' || command[i] == '\\')) {
-            word += command[i++];
-          } else {
-            word += d;
-          }
-        }
-      } else if (c == '\\') {
-        if (i == command.size()) return false;
-        word += command[i++];
-      } else {
-        word += c;
-      }
-    }
-    words.push_back(std::move(word));
+    const std::size_t start = i;
+    while (i < command.size() && !IsBlank(command[i])) ++i;
+    if (i > start) words.emplace_back(command.substr(start, i - start));
   }
-  return true;
+  return words;
 }
 
 PrinterTarget ParsePrinterTarget(std::string_view value, const std::string& directory) {
   PrinterTarget target;
   if (!value.empty() && value.front() == '|') {
     target.spooler = true;
-    if (!SplitCommandWords(value.substr(1), target.argv)) {
-      target.problem = "unbalanced quote in the spooler command";
-    } else if (target.argv.empty()) {
-      target.problem = "no spooler command";
-    }
+    target.argv = SpoolerArgv(value.substr(1));
+    if (target.argv.empty()) target.problem = "no spooler command";
     return target;
   }
   fs::path path(value.empty() ? std::string_view(kDefaultPrinter) : value);

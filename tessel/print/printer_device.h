@@ -6,10 +6,12 @@
 // for each print job, fed the job's bytes on its standard input and closed
 // at the job's end so that it prints the job. Unset or empty it is
 // /dev/lp0. Paths under /dev are never created; other paths are created
-// for appending. A command is split into words here (blanks separate
-// words; single quotes, double quotes and backslash group them as in a
-// shell, nothing is expanded) and started without a shell; its standard
-// output and error go to /dev/null so they never reach the screen.
+// for appending. A plain command (words separated by blanks) is started
+// directly; one that uses the shell's syntax (a pipeline, quotes, "~",
+// "$"…) is run by /bin/sh -c, as the user wrote it: nothing of the
+// program's own (a name typed in it, a card's text) is ever added to the
+// command. Its standard output and error go to /dev/null so they never
+// reach the screen.
 //
 // Every failure is a PrinterError: the path cannot be opened, a write
 // fails (a closed pipe included: SIGPIPE is held back while writing), the
@@ -30,15 +32,14 @@ inline constexpr const char* kDefaultPrinter = "/dev/lp0";
 struct PrinterTarget {
   bool spooler = false;
   std::string path;                // a path made absolute, when !spooler
-  std::vector<std::string> argv;   // the spooler's words, when spooler
+  std::vector<std::string> argv;   // what is started, when spooler
   std::string problem;             // why the value cannot be used, or empty
 };
 
-// Splits a command into words: blanks and tabs separate them; '…' keeps
-// its bytes as they are; "…" too, except that \" and \\ stand for " and \;
-// outside quotes a backslash keeps the next byte. False on an unterminated
-// quote or a trailing backslash.
-bool SplitCommandWords(std::string_view command, std::vector<std::string>& words);
+// What starts the spooler command: its blank-separated words, or, when it
+// holds any of the shell's special characters, /bin/sh -c and the command.
+// Empty for a command of blanks only.
+std::vector<std::string> SpoolerArgv(std::string_view command);
 // The target a TESSEL_PRINTER value names; a relative path is taken from
 // `directory`.
 PrinterTarget ParsePrinterTarget(std::string_view value, const std::string& directory);

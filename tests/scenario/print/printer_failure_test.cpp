@@ -49,7 +49,7 @@ class PrinterFailure : public PrintTest {
 
 TEST_F(PrinterFailure, APrinterThatCannotBeOpenedEndsTheSetUpWithItsErrorWindow) {
   const char* printers[] = {"/dev/tessel-no-such-printer", "/dev/full", "|/nonexistent/spooler -o raw",
-                            "|lp -d 'unterminated", "nodir/printer.out"};
+                            "nodir/printer.out"};
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   for (const char* printer : printers) {
     UsePrinter(printer);

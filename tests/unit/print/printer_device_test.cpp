@@ -18,27 +18,25 @@ using testing::ReadFileBytes;
 using testing::ScratchDir;
 using testing::WriteFileBytes;
 
-TEST(SplitCommandWords, SplitsOnBlanksAndGroupsQuotedTextWithoutExpandingAnything) {
+TEST(SpoolerArgv, APlainCommandIsStartedDirectlyAndShellSyntaxGoesToTheShell) {
+  using Words = std::vector<std::string>;
   struct Row {
     const char* command;
-    std::vector<std::string> words;
+    Words argv;
   };
   const Row rows[] = {
       {"lp -d QUEUE -o raw", {"lp", "-d", "QUEUE", "-o", "raw"}},
       {"  lp\t-d  Q  ", {"lp", "-d", "Q"}},
-      {"lp -d 'My Queue'", {"lp", "-d", "My Queue"}},
-      {"sh -c \"cat >out; exit 3\"", {"sh", "-c", "cat >out; exit 3"}},
-      {"a\\ b 'it''s' \"q\\\"x\\\\\"", {"a b", "its", "q\"x\\"}},
-      {"echo $HOME `id` ; rm -rf x", {"echo", "$HOME", "`id`", ";", "rm", "-rf", "x"}},
+      {"/usr/bin/lpr -P laser", {"/usr/bin/lpr", "-P", "laser"}},
+      {"tesprint | lp -d Q", {"/bin/sh", "-c", "tesprint | lp -d Q"}},
+      {"tesprint -o ~/envelope.pdf", {"/bin/sh", "-c", "tesprint -o ~/envelope.pdf"}},
+      {"lp -d 'My Queue'", {"/bin/sh", "-c", "lp -d 'My Queue'"}},
+      {"cat >$HOME/out", {"/bin/sh", "-c", "cat >$HOME/out"}},
+      {"lp -o media=letter", {"/bin/sh", "-c", "lp -o media=letter"}},
       {"", {}},
+      {"   ", {}},
   };
-  for (const Row& row : rows) {
-    std::vector<std::string> words;
-    EXPECT_TRUE(SplitCommandWords(row.command, words)) << row.command;
-    EXPECT_EQ(words, row.words) << row.command;
-  }
-  std::vector<std::string> words;
-  for (const char* bad : {"lp -d 'open", "lp \"open", "lp \\"}) EXPECT_FALSE(SplitCommandWords(bad, words)) << bad;
+  for (const Row& row : rows) EXPECT_EQ(SpoolerArgv(row.command), row.argv) << row.command;
 }
 
 TEST(ParsePrinterTarget, NamesAPathOrASpoolerAndDefaultsToTheFirstParallelPort) {
@@ -50,7 +48,6 @@ TEST(ParsePrinterTarget, NamesAPathOrASpoolerAndDefaultsToTheFirstParallelPort) 
   EXPECT_TRUE(spooler.spooler);
   EXPECT_EQ(spooler.argv, (std::vector<std::string>{"lp", "-d", "Q", "-o", "raw"}));
   EXPECT_FALSE(ParsePrinterTarget("|", "/").problem.empty());
-  EXPECT_FALSE(ParsePrinterTarget("|lp 'x", "/").problem.empty());
 }
 
 TEST(UnderDev, CoversDevAndEverythingBeneathItOnly) {
@@ -108,6 +105,13 @@ TEST_F(DeviceTest, ASpoolerGetsEachJobOnItsInputAndIsWaitedForAtTheJobsEnd) {
   device.Send("second");
   device.EndJob();
   EXPECT_EQ(ReadFileBytes(scratch.path() / "jobs.out"), std::string("first job\r\x1a\nEND\nsecondEND\n"));
+}
+
+TEST_F(DeviceTest, AShellPipelineAsTheSpoolerGetsTheJobToo) {
+  Use("|tr a-z A-Z | cat >>piped.out");
+  device.Send("job one");
+  device.EndJob();
+  EXPECT_EQ(ReadFileBytes(scratch.path() / "piped.out"), "JOB ONE");
 }
 
 TEST_F(DeviceTest, ASpoolerThatFailsIsReportedWhenItsJobEnds) {
