@@ -64,6 +64,8 @@ class ProgramTest : public ::testing::Test {
   std::uintmax_t SizeOf(const std::string& name) const { return std::filesystem::file_size(scratch.path() / name); }
 
   ScratchDir scratch;
+  // No test reaches a real printer: printer bytes go to a file here.
+  EnvironmentSetting printerFile{"TESSEL_PRINTER", "printer.out"};
   console::HeadlessConsole console;
   Program program{console};
   ProgramEnd ended;
