@@ -24,17 +24,16 @@ constexpr char kHorizontal = char(205), kVertical = char(186), kMarker = char(17
 constexpr const char* kDotMatrixCodes = "\x18\x1b" "F\x0f";
 constexpr char kFormFeed = 12;
 
-void SendLine(PrinterChannel& channel, const std::string& line) {
-  channel.Text(line);
-  channel.EndLine();
-}
+// A CR written as text goes out as CR LF and puts the counter at 0: an end
+// of line. Each printed line is handed on in one piece.
+constexpr char kLineEnd = '\r';
 
 std::string Border(char left, char right) {
   std::string box = "  ";
   box += left;
   box.append(kBoxInside, kHorizontal);
   box += right;
-  return box + box;
+  return box + box + kLineEnd;
 }
 
 std::string EmptyBoxLine() {
@@ -42,7 +41,7 @@ std::string EmptyBoxLine() {
   box += kVertical;
   box.append(kBoxInside, ' ');
   box += kVertical;
-  return box + box;
+  return box + box + kLineEnd;
 }
 
 // Line k (1-5) of an entry in its box.
@@ -78,8 +77,8 @@ void PrintAddressBook(Program& program) {
   line.reserve(128);
   const int pages = (table.recordCount + kEntriesPerPage - 1) / kEntriesPerPage;
   for (int page = 0, s = 1; page < pages; ++page, s += kEntriesPerPage) {
-    SendLine(channel, top);
-    SendLine(channel, empty);
+    channel.Text(top);
+    channel.Text(empty);
     for (int j = 0; j < kEntriesPerBox; ++j) {
       const CardRecord& left = EntryRecord(table, s + j);
       const CardRecord& right = EntryRecord(table, s + j + kEntriesPerBox);
@@ -87,11 +86,12 @@ void PrintAddressBook(Program& program) {
         line.clear();
         AppendEntryLine(line, left, k);
         AppendEntryLine(line, right, k);
-        SendLine(channel, line);
+        line += kLineEnd;
+        channel.Text(line);
       }
     }
-    SendLine(channel, empty);
-    SendLine(channel, bottom);
+    channel.Text(empty);
+    channel.Text(bottom);
     channel.Byte(kFormFeed);
   }
 }

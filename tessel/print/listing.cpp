@@ -36,33 +36,34 @@ void Header(Program& program) {
   for (int i = 0; i < 3; ++i) print.channel.EndLine();
 }
 
-void Record(PrinterChannel& channel, const CardRecord& record, int number, std::string& line) {
-  line.assign(4, ' ');
-  AppendField37(line, record.Line(1));
-  line += ' ';
-  AppendField37(line, record.Line(4));
-  channel.Text(line);
-  channel.EndLine();
+// A CR written as text goes out as CR LF and puts the counter at 0, which
+// is exactly an end of line; a record's four lines are handed on at once.
+constexpr char kLineEnd = '\r';
 
-  line.assign(4, ' ');
-  AppendField37(line, record.Line(2));
-  line += ' ';
-  AppendField37(line, record.Line(5));
-  channel.Text(line);
-  channel.EndLine();
+void AppendRecordLine(std::string& out, std::string_view left, std::string_view right) {
+  out.append(4, ' ');
+  AppendField37(out, left);
+  out += ' ';
+  AppendField37(out, right);
+  out += kLineEnd;
+}
 
-  // The number with a leading blank, in a field of 5, then two blanks.
-  line.assign(4, ' ');
-  AppendField37(line, record.Line(3));
-  line.append(19, ' ');
-  std::string numberField = " " + std::to_string(number);
-  numberField.resize(5, ' ');
-  line += numberField;
-  line += "  ";
-  channel.Text(line);
-  channel.EndLine();
-
-  channel.EndLine();
+void Record(PrinterChannel& channel, const CardRecord& record, int number, std::string& block) {
+  block.clear();
+  AppendRecordLine(block, record.Line(1), record.Line(4));
+  AppendRecordLine(block, record.Line(2), record.Line(5));
+  // Line 3, 19 blanks, the number with a leading blank in a field of 5,
+  // two blanks; then the empty line after every record.
+  block.append(4, ' ');
+  AppendField37(block, record.Line(3));
+  block.append(19 + 1, ' ');
+  std::string digits = std::to_string(number);
+  digits.resize(4, ' ');
+  block += digits;
+  block += "  ";
+  block += kLineEnd;
+  block += kLineEnd;
+  channel.Text(block);
 }
 
 }  // namespace
@@ -77,11 +78,11 @@ void PrintListing(Program& program, bool laserForm) {
     channel.Text(std::string{kEsc, ':'});
   Header(program);
 
-  std::string line;
-  line.reserve(128);
+  std::string block;
+  block.reserve(4 * 84);
   int onPage = 0;
   for (int r = 1; r <= program.table.recordCount; ++r) {
-    Record(channel, EntryRecord(program.table, r), r, line);
+    Record(channel, EntryRecord(program.table, r), r, block);
     if (++onPage == kRecordsPerPage) {
       for (int i = 0; i < (laserForm ? 1 : 7); ++i) channel.EndLine();
       onPage = 0;

@@ -91,8 +91,10 @@ void PrintTwoByFourList(Program& program, bool laserForm) {
       AppendEntry(row, EntryRecord(table, i), nameLine);
       row += " | ";
       if (i < table.maxRecords) AppendEntry(row, EntryRecord(table, i + kRows), nameLine);
+      // A CR written as text goes out as CR LF, an end of line: the row is
+      // handed on in one piece.
+      row += '\r';
       channel.Text(row);
-      channel.EndLine();
       if (i >= table.recordCount) break;
     }
     if (table.recordCount < s + 2 * kRows) break;
