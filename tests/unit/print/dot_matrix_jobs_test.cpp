@@ -51,7 +51,7 @@ TEST_F(DotMatrixTest, TwoCopiesOfThisLabelAreTwoSixLineLabels) {
 // 2 and 3 of the table in that order (not the shown record).
 TEST_F(DotMatrixTest, AllLabelsPrintEveryRecordInTurn) {
   FillTable(3);
-  program.table.editRecord = ShownCard();
+  program.table.editRecord = StaleCard();
   program.print.printAllFiveLines = true;
   Keys({'1', key::Enter});
   AskLabelCopies(program, 14);

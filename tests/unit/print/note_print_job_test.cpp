@@ -32,8 +32,8 @@ TEST_F(NotePrintTest, LaserAndDotMatrixNotes) {
     bool laser;
     const char* golden;
   };
-  program.table.editRecord = ShownCard();
-  FillTable(3);  // the note prints the shown record, not record 1
+  FillTable(3);
+  program.table.records[1] = StaleCard();  // the note prints the shown record
   program.table.editRecord = ShownCard();
   for (const Row row : {Row{true, "note_laser.bin"}, Row{false, "note_dm.bin"}}) {
     sink.bytes.clear();

@@ -39,11 +39,10 @@ inline CardRecord SampleCard(int n) {
                    "555-" + std::string(id) + "-phone", "memo6 " + s, "memo7 " + s, "memo8 " + s, "memo9 " + s});
 }
 
-// The shown record of the envelope, label and note goldens.
-inline CardRecord ShownCard() {
-  return MakeCard({"Ann Example", "12 High Street", "Springfield", "Fourth Line", "555-0101", "memo one", "memo two",
-                   "memo three", "memo four"});
-}
+// The shown record of the envelope, label and note goldens: sample card 1,
+// so that a card file of that one card gives both the one-record listing
+// and the note.
+inline CardRecord ShownCard() { return SampleCard(1); }
 
 // Every line full of one letter: what a spare slot may still hold from a
 // file loaded earlier.

@@ -23,9 +23,8 @@ def card(n):
     return [pad(t, 35 if i < 5 else 20) for i, t in enumerate(lines)]
 
 
-SHOWN = [pad(t, 35 if i < 5 else 20) for i, t in enumerate(
-    ["Ann Example", "12 High Street", "Springfield", "Fourth Line", "555-0101",
-     "memo one", "memo two", "memo three", "memo four"])]
+# The shown record (editRecord) of the envelope, label and note files.
+SHOWN = card(1)
 
 
 class Channel:
