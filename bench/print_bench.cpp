@@ -1,9 +1,12 @@
 // The listing and the 2 x 4 list of a full file of 1201 cards printed to
 // a file (each piece the channel hands on written at once, as the printer
 // device does), against copying the same number of bytes from one file to
-// another in large pieces, the way `cat` does.
+// another in large pieces, the way `cat` does, and against running `cat`
+// itself.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -108,6 +111,27 @@ void CatFloor(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 
+// The command itself: `cat source.bin > printer.out`, start-up included.
+void CatCommand(benchmark::State& state) {
+  BenchDir dir;
+  const std::size_t size = std::size_t(state.range(0));
+  tessel::testing::WriteFileBytes("source.bin", std::string(size, 'x'));
+  char cat[] = "cat", source[] = "source.bin";
+  char* argv[] = {cat, source, nullptr};
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "printer.out", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0 || ::waitpid(pid, &status, 0) != pid ||
+        status != 0)
+      state.SkipWithError("cat failed");
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
 BENCHMARK(Listing)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TwoByFourList)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -127,6 +151,8 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("CatFloor/listing", CatFloor)->Arg(int64_t(listingBytes))->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("CatFloor/2x4list", CatFloor)->Arg(int64_t(listBytes))->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("CatCommand/listing", CatCommand)->Arg(int64_t(listingBytes))->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("CatCommand/2x4list", CatCommand)->Arg(int64_t(listBytes))->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
