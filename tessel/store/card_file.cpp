@@ -52,7 +52,7 @@ LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed,
 
 }  // namespace
 
-LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
+LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, LoadBackups backups) {
   NormaliseCardFileName(table, state, ops);
   table.recordCount = 0;
   table.currentRecord = 1;
@@ -89,8 +89,10 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
 
   table.recordCount = int(read);
   if (table.recordCount > 0) {
-    result.status.Merge(BackupCardFile(table, ops));
-    result.status.Merge(BackupNoteFile(table, ops));
+    if (backups == LoadBackups::Now)
+      result.status.Merge(MakeLoadBackups(table.cardFileName, ops));
+    else
+      result.backupsDue = true;
     state.mustSave = false;
   }
   return result;
