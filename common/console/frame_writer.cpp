@@ -230,7 +230,7 @@ int FrameWriter::EraseRun(const Screen& screen, int row, int column, bool all, s
   int end = column;
   int changed = 0;
   for (; end <= Screen::kColumns && wanted[end - 1] == blank; ++end) changed += all || shown[end - 1] != blank;
-  char erase[8];
+  char erase[16];
   int length = 0;
   if (end > Screen::kColumns && fits_) {
     // Erase to the end of the line: three bytes for any number of blanks.
