@@ -42,9 +42,10 @@ row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
 # the screen does not.) Works on bytes: a multi-byte glyph is its bytes.
 visible() {
   tm capture-pane -p -e -t "${1:-$session}" | LC_ALL=C awk '
-    BEGIN { sgr = "^\033\\[[0-9;]*m" }
+    # (The capture carries the colours on from one line to the next.)
+    BEGIN { sgr = "^\033\\[[0-9;]*m"; fg = 39; bg = 49; rest = "" }
     {
-      fg = 39; bg = 49; rest = ""; shown = ""; out = ""; line = $0
+      shown = ""; out = ""; line = $0
       while (length(line) > 0) {
         if (match(line, sgr)) {
           n = split(substr(line, 3, RLENGTH - 3), p, ";")
