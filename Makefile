@@ -4,11 +4,12 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
+DEB_BUILD := build-deb
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 COVERAGE_BUILD := build-coverage
 
-.PHONY: all bootstrap build run test install bench fuzz coverage clean
+.PHONY: all bootstrap build run test install bench deb package-test fuzz coverage clean
 
 all: build
 
@@ -42,6 +43,17 @@ bench: bootstrap
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/run-bench $(BENCH_BUILD)
 
+# The Debian package: the programs built for /usr, stripped, with the help
+# file, the man pages and the package documents.
+deb: bootstrap
+	@cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTESSEL_TESTS=OFF >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null && ls tessel_*.deb
+
+# Builds the package, unpacks it into a scratch root and runs it from there.
+package-test: deb
+	@tests/package/package_test.sh $(DEB_BUILD)
+
 # Every fuzz target for FUZZ_SECONDS under libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer; non-zero when a target finds a fault.
 fuzz: bootstrap
@@ -61,4 +73,4 @@ coverage: bootstrap
 	  --html-details $(COVERAGE_BUILD)/coverage/index.html --print-summary
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)

@@ -77,19 +77,43 @@ void FileStatus::Merge(const FileStatus& other) {
 
 std::string ShortReason(int error) {
   switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "Disk full";
-    case EROFS: return "Write protect";
+    case ENOSPC: return "Disk full";
+    case EDQUOT: return "Over quota";
+    case EFBIG:
+    case EOVERFLOW: return "Too large";
+    case EROFS: return "Read-only";
     case EACCES:
     case EPERM: return "No access";
     case ENOENT: return "Not found";
-    case EEXIST: return "Name in use";
-    case EIO: return "I/O error";
-    case EISDIR: return "Is directory";
-    case ENAMETOOLONG: return "Name too long";
+    case ENOTDIR: return "Bad path";
+    case ELOOP: return "Link loop";
+    case ENAMETOOLONG: return "Long name";
+    case EEXIST:
+    case ENOTEMPTY: return "Name taken";
+    case EISDIR: return "Directory";
+    case EINVAL:
+    case ENXIO:
+    case ENODEV: return "Not a file";
+    case ETXTBSY:
+    case EBUSY: return "File busy";
+    case EAGAIN:
+    case ENOLCK: return "Locked";
+    case EXDEV: return "Other disk";
     case EMFILE:
-    case ENFILE: return "Too many open";
+    case ENFILE: return "Open limit";
     case ENOMEM: return "No memory";
+    case EIO: return "I/O error";
+    case ESTALE: return "Stale file";
+    case ETIMEDOUT:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENOTCONN: return "No network";
+    case EPIPE: return "Pipe ended";
+    case EINTR: return "Interrupt";
+    case EBADF: return "Bad handle";
+    case ENOSYS:
+    case EOPNOTSUPP: return "No support";
     default: return "Error " + std::to_string(error);
   }
 }
@@ -207,6 +231,7 @@ FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempN
     mode_ = st.st_mode & 07777;
     if (ops_.Access(target_, W_OK) != 0) return Fail(target_, "open", errno);
   }
+  deferral_.emplace();
   // A leftover temp file (or anything planted under its name) is removed,
   // never written through.
   if (ops_.Unlink(temp) != 0 && errno != ENOENT) return Fail(temp, "remove", errno);
@@ -249,6 +274,7 @@ FileStatus SafeWriter::Commit() {
     ops_.Fsync(dir);
     ops_.Close(dir);
   }
+  deferral_.reset();
   return FileStatus::Ok();
 }
 
@@ -261,6 +287,7 @@ void SafeWriter::Abort() {
     ops_.Unlink(temp_);
     temp_.clear();
   }
+  deferral_.reset();
 }
 
 FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action, FileOps& ops,

@@ -6,9 +6,12 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/terminating_signals.h"
 
 namespace tessel::dosfile {
 
@@ -29,8 +32,10 @@ struct FileStatus {
   void Merge(const FileStatus& other);
 };
 
-// A short reason for an errno ("Disk full", "Read-only" …), at most 13
-// characters.
+// A short reason for an errno ("Disk full", "Read-only" …), at most 10
+// characters, so that it shows whole after the longest action word
+// ("Capture: ", "Setting: ") in the 19 characters of the message slot.
+// An error no user meets on a file shows as "Error" and its number.
 std::string ShortReason(int error);
 
 // The system calls the file layer makes. The real ones by default; a test
@@ -79,7 +84,9 @@ std::string CurrentDirectory();
 // Writes a file through a temp file next to it: Begin creates the temp,
 // Write appends to it, Commit flushes it (fsync) and renames it over the
 // target in one step. Until Commit succeeds the target is untouched; any
-// failure, or destruction without Commit, removes the temp file.
+// failure, or destruction without Commit, removes the temp file. From
+// Begin until the temp file is renamed or removed, the terminating signals
+// wait, so an orderly end never leaves the temp file behind.
 class SafeWriter {
  public:
   // `action` names the operation in failure summaries ("Save", "Backup").
@@ -106,6 +113,7 @@ class SafeWriter {
   int fd_ = -1;
   bool keepMode_ = false;
   mode_t mode_ = 0;
+  std::optional<DeferTerminatingSignals> deferral_;
 };
 
 // Replaces (or creates) `target` with exactly `bytes`, crash-safely.

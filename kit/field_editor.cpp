@@ -88,6 +88,7 @@ class FieldEdit {
     if (key.row == row_ && key.column >= column_ && key.column < column_ + visible_) {
       pos_ = offset_ + key.column - column_;
       defaultAnswer_ = false;
+      full_ = false;
       return -1;
     }
     return detail::MouseReaches(kit_, key.row, key.column) ? fieldexit::Continue : -1;
@@ -119,6 +120,7 @@ class FieldEdit {
       default: return;  // not an editing key
     }
     defaultAnswer_ = false;
+    full_ = false;
   }
 
   void DeleteAt(int at) {
@@ -144,7 +146,7 @@ class FieldEdit {
   }
 
   int Type(int c) {
-    if (!Accepts(c)) return Refuse();
+    if (!Accepts(c) || full_) return Refuse();
     const int last = Length() - 1;
     if (defaultAnswer_) {
       std::fill(field_.begin(), field_.end(), ' ');
@@ -162,6 +164,11 @@ class FieldEdit {
       ++pos_;
     } else if (Has(field::EndWhenFull)) {
       return fieldexit::Enter;
+    } else {
+      // The cursor cannot go past the last position, so a further
+      // character would overwrite the one just typed there. A field of
+      // one character is a choice that each key replaces.
+      full_ = last > 0;
     }
     return -1;
   }
@@ -183,6 +190,7 @@ class FieldEdit {
   int offset_ = 0;
   bool insert_ = false;
   bool defaultAnswer_ = false;
+  bool full_ = false;  // the last position has just been typed
 };
 
 }  // namespace

@@ -101,7 +101,57 @@ dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::stri
   }
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if (!IsUtf8Continuation(text[i])) return 0;
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
+      (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90))
+    return 0;
+  return length;
+}
+
 }  // namespace
+
+std::string VisibleText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x20 || c == 0x7F) {
+      shown += '^';
+      shown += char(c ^ 0x40);  // ESC is ^[, DEL is ^?
+      ++at;
+      continue;
+    }
+    if (c < 0x80) {
+      shown += char(c);
+      ++at;
+      continue;
+    }
+    // U+0080-U+009F are the terminal's 8-bit controls (CSI, OSC …).
+    std::size_t length = Utf8Length(text.substr(at));
+    bool control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (length > 0 && !control) {
+      shown.append(text, at, length);
+      at += length;
+      continue;
+    }
+    for (std::size_t end = at + std::max<std::size_t>(length, 1); at < end; ++at) {
+      const unsigned char b = static_cast<unsigned char>(text[at]);
+      shown += "\\x";
+      shown += kHex[b >> 4];
+      shown += kHex[b & 0xF];
+    }
+  }
+  return shown;
+}
 
 std::string ReadAnswer(std::istream& in) {
   // Enough bytes for 64 characters of up to four bytes each and a CR; the
@@ -144,7 +194,9 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
 }
 
 std::string FailureMessage(const dosfile::FileStatus& status) {
-  return "tesconv: error " + std::to_string(status.errorNumber) + ": " + status.detail;
+  // The detail holds the typed name and names from the disk: their
+  // control bytes are shown, never sent to the terminal.
+  return "tesconv: error " + std::to_string(status.errorNumber) + ": " + VisibleText(status.detail);
 }
 
 int FailureExitStatus(const dosfile::FileStatus& status) {

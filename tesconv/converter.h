@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "common/dosfile.h"
 
@@ -31,7 +32,13 @@ std::string ReadAnswer(std::istream& in);
 // failure, if any, carries the system's error code.
 dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops);
 
-// The line reported for a failure: what failed and the error code.
+// `text` with its control bytes made visible: C0 controls as ^@ … ^_
+// (ESC is ^[), DEL as ^?, and the 8-bit controls and bytes that are not
+// well-formed UTF-8 as \xNN. Other UTF-8 characters are kept.
+std::string VisibleText(std::string_view text);
+
+// The line reported for a failure: what failed and the error code, the
+// names in it made visible.
 std::string FailureMessage(const dosfile::FileStatus& status);
 // The exit status of a failure: the error code (1 when it has none that
 // fits an exit status).

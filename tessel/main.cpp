@@ -7,10 +7,34 @@
 
 #include "common/console/terminal.h"
 #include "common/cp437.h"
+#include "common/program_info.h"
 #include "tessel/program.h"
 #include "tessel/shell/TSDESIGN.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tessel [CARDFILE | COLOUR]\n"
+    "The card-file manager for the text screen.\n"
+    "\n"
+    "  tessel             open the default card file (tessel.dfl, else ADDRESS.TSL)\n"
+    "  tessel phone       open PHONE.TSL in the current directory\n"
+    "  tessel 78          pop-up windows in colour attribute 78 (1-32000)\n"
+    "  tessel --help      show this text\n"
+    "  tessel --version   show the version\n"
+    "\n"
+    "Card files and their companions are read and written in the current directory.\n"
+    "TESSEL_PRINTER names the printer: a device or file path, or '|command' for a\n"
+    "spooler (default /dev/lp0). ESCDELAY sets the wait for a lone Esc in ms.\n"
+    "The help file TESSEL.HLP is looked up in the current directory, then in\n"
+    TESSEL_INSTALL_DATA_DIR ".\n"
+    "See tessel(1) and tessel(5).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const tessel::InfoOption option = tessel::FindInfoOption(argc, argv); option != tessel::InfoOption::None)
+    return tessel::AnswerInfoOption(option, "tessel", kUsage);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::unique_ptr<tessel::console::TerminalConsole> console = tessel::console::OpenTerminal();
   if (!console) {

@@ -15,6 +15,7 @@
 #include "tessel/shell/file_menu_state.h"
 #include "tessel/shell/shell_state.h"
 #include "tessel/store/record_table.h"
+#include "tessel/utilities/help_state.h"
 
 namespace tessel {
 
@@ -47,6 +48,8 @@ struct Program {
   notes::NoteState notes;
   // Printing: the job flags and answers, the printer device.
   print::PrintState print;
+  // Utilities: where the help file is looked for.
+  utilities::HelpState help;
 };
 
 // Ends the program from deep inside (the "Can't load" stop, the quit menu,

@@ -194,6 +194,19 @@ void ReadAvailable(TerminalConsole::State& s, const Screen& screen) {
   if (fds[0].revents & POLLIN) WaitForInput(s, screen, 0);
 }
 
+// Back on the normal screen the cursor stands where the shell left it,
+// possibly in mid-line. A line's width of blanks and a carriage return
+// bring it to column 1 of a fresh line from anywhere but column 1, where
+// the blanks end on the last column, wrap pending, and the return stays
+// on the same line (the restore bytes have turned autowrap on).
+std::string FreshLineBytes(TerminalConsole::State& s) {
+  winsize ws{};
+  int columns = ::ioctl(s.out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : Screen::kColumns;
+  std::string bytes(std::size_t(columns), ' ');
+  bytes += "\r\x1b[K";  // and the blanks on the fresh line cleared again
+  return bytes;
+}
+
 void SetUp(TerminalConsole::State& s) {
   guard::EnterRawMode();
   Send(s, SetUpBytes(s.modes));
@@ -307,7 +320,7 @@ void TerminalConsole::EndKeepingRegion(int top, int left, int bottom, int right)
   left = std::max(left, 1);
   bottom = std::min(bottom, Screen::kRows);
   right = std::min(right, Screen::kColumns);
-  std::string out;
+  std::string out = FreshLineBytes(s);
   for (int r = top; r <= bottom; ++r) {
     int attr = -1;
     for (int c = left; c <= right; ++c) {

@@ -9,13 +9,22 @@
 #include <unistd.h>
 
 #include "common/console/write_all.h"
+#include "common/terminating_signals.h"
 
 namespace tessel::console::guard {
 namespace {
 
-constexpr int kRestoreSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t kMaxRestore = 256;
+
+// Every signal that would end the process: from outside (kill, timers,
+// limits) or from a fault of the program.
+sigset_t RestoreSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  AddTerminatingSignals(set);
+  AddFaultSignals(set);
+  return set;
+}
 
 struct Held {
   bool taken = false;
@@ -29,7 +38,9 @@ struct Held {
   std::size_t setUpLength = 0;
   volatile sig_atomic_t raw = 0;  // the terminal is in our mode now
   int resizePipe[2] = {-1, -1};
-  struct sigaction previous[std::size(kRestoreSignals)] = {};
+  sigset_t handled{};                 // the signals whose handlers are ours
+  struct sigaction previous[NSIG] = {};  // by signal number
+  struct sigaction previousPipe = {};
   struct sigaction previousWinch = {};
   struct sigaction previousStop = {};
   bool exitHookSet = false;
@@ -57,6 +68,13 @@ void OnFatalSignal(int sig) {
   ::sigaction(sig, &dfl, nullptr);
   ::raise(sig);  // delivered with the default action once this returns
 }
+
+// A write to a pipe whose reader is gone (a spooler that died) fails with
+// EPIPE and is reported as a write error; it never ends the program. A
+// handler that does nothing, rather than ignoring the signal, so that the
+// commands the program starts (the shell, a spooler) get the usual
+// SIGPIPE: an exec resets caught signals to their default.
+void OnBrokenPipe(int) {}
 
 void AskForRepaint() {
   char b = 'w';
@@ -132,8 +150,10 @@ bool Take(int inFd, int outFd, const std::string& setUpBytes, const std::string&
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);
-  for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
-    ::sigaction(kRestoreSignals[i], &sa, &h.previous[i]);
+  h.handled = RestoreSignals();
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&h.handled, sig) == 1) ::sigaction(sig, &sa, &h.previous[sig]);
+  SetHandler(SIGPIPE, OnBrokenPipe, &h.previousPipe);
   SetHandler(SIGWINCH, OnResize, &h.previousWinch);
   SetHandler(SIGTSTP, OnStop, &h.previousStop);
   if (!h.exitHookSet) h.exitHookSet = std::atexit(AtExit) == 0;
@@ -163,8 +183,9 @@ void Release() {
   Held& h = held();
   if (!h.taken) return;
   GiveBack();
-  for (std::size_t i = 0; i < std::size(kRestoreSignals); ++i)
-    ::sigaction(kRestoreSignals[i], &h.previous[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&h.handled, sig) == 1) ::sigaction(sig, &h.previous[sig], nullptr);
+  ::sigaction(SIGPIPE, &h.previousPipe, nullptr);
   ::sigaction(SIGWINCH, &h.previousWinch, nullptr);
   ::sigaction(SIGTSTP, &h.previousStop, nullptr);
   ::close(h.resizePipe[0]);

@@ -8,8 +8,9 @@
 namespace tessel::console::guard {
 
 // Saves the mode of the terminal on inFd (set-up and restore bytes go to
-// outFd), installs the handlers for the terminating and fatal signals,
-// SIGWINCH, SIGTSTP and the exit hook. False when a terminal is already
+// outFd), installs the handlers for every signal that would end the
+// process (they restore the terminal first), SIGPIPE (never ends the
+// program), SIGWINCH, SIGTSTP and the exit hook. False when a terminal is already
 // held or inFd is not a terminal.
 bool Take(int inFd, int outFd, const std::string& setUpBytes, const std::string& restoreBytes);
 // Raw mode: bytes arrive one by one, unechoed, Ctrl+C and Ctrl+Z are keys.

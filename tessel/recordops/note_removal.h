@@ -1,17 +1,19 @@
 // Taking one note out of a card file's note file when its record is
 // deleted: the later notes move down one slot. The old note file stays
-// until the shortened one is complete and flushed.
+// until the shortened one is complete and flushed, and the card file on
+// disk follows in the same step (store/note_removal_journal.h).
 #pragma once
 #include <cstddef>
 #include <string>
 
 #include "common/dosfile.h"
 #include "common/note_slot.h"
+#include "tessel/store/note_removal_journal.h"
 
 namespace tessel::recordops {
 
-// The shortened note file while it is being written.
-inline constexpr const char* kNoteRewriteTemp = "OldNote.$$$";
+using store::kNoteRewriteTemp;
+using store::WithoutSlot;
 
 enum class NoteRemoval {
   Untouched,  // no note file, or the slot lies beyond its end
@@ -25,12 +27,10 @@ struct NoteRemovalResult {
   dosfile::FileStatus status;
 };
 
-// The note file of `cardFileName` with a slot number 1, 2, … removed. A
-// short tail after the last whole slot is kept after the remaining slots.
+// The note file of `cardFileName` with a slot number 1, 2, … removed, and
+// the card file on disk with its note numbers to match. A short tail
+// after the last whole slot is kept after the remaining slots.
 NoteRemovalResult RemoveNoteSlot(const std::string& cardFileName, int slot,
                                  dosfile::FileOps& ops = dosfile::RealFileOps());
-
-// The note file's bytes without slot `slot` (the tail kept).
-std::string WithoutSlot(const std::string& noteBytes, int slot);
 
 }  // namespace tessel::recordops

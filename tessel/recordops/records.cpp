@@ -89,9 +89,9 @@ bool DeleteRecord(Program& program, dosfile::FileOps& ops) {
   }
   RewriteMemoWindow(program);
   if (removal == NoteRemoval::Rewritten) RenumberNotesAbove(table, noteNumber);
-  // The note file on disk has changed while the card file with the new
-  // numbers is only in the table: leaving without saving would leave note
-  // numbers pointing at the wrong slots.
+  // The card file on disk already follows the shortened note file, but the
+  // record's deletion reaches it only by a save, which is asked for as
+  // with a new note.
   if (removal != NoteRemoval::Untouched) program.store.mustSave = true;
   return true;
 }

@@ -16,6 +16,8 @@
 #include "tessel/recordops/search.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/store/card_file.h"
+#include "tessel/utilities/calendar.h"
+#include "tessel/utilities/help_viewer.h"
 #include "tessel/utilities/pictures.h"
 
 namespace tessel::shell {
@@ -92,9 +94,14 @@ int MainMenu(Program& program) {
     }
     if (result != 0) break;
     switch (key >> 8) {
-      case F1:  // Hook: HelpViewer(program); ShowKeyLegend(program); legendMark = true;
+      case F1:
+        utilities::HelpViewer(program);
+        ShowKeyLegend(program);
+        legendMark = true;
         break;
-      case F2:  // Hook: ShowCalendar(program); ShowMaxRecords(program);
+      case F2:
+        utilities::ShowCalendar(program);
+        ShowMaxRecords(program);
         break;
       case F3:
         recordops::SearchAgain(program);

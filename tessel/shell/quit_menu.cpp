@@ -12,11 +12,11 @@ namespace {
 
 // Saves the records under `newName`; the old card file, its notes and its
 // backups are handled first when the quit item asked. On the way to another
-// file only the records are written, unless the note file has changed in a
-// way that the old card file on disk does not follow (mustSave: a new note,
-// or a deleted record's note taken out and the numbers above it lowered).
-// Left behind, the old card file would point at the wrong notes, so then
-// the notes go with the records and the old file is put back as loaded.
+// file only the records are written, unless the note file has changed
+// since the load (mustSave: a new note, or a deleted record's note taken
+// out and the numbers above it lowered). Then the notes go with the
+// records, whose note numbers follow them, and the old file and its notes
+// are put back as loaded.
 bool SaveAs(Program& program, QuitFrom from, const std::string& newName) {
   store::RecordTable& table = program.table;
   if (from == QuitFrom::MainMenu || program.store.mustSave) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "tessel/store/default_setting.h"
+#include "tessel/store/note_removal_journal.h"
 
 namespace tessel::store {
 
@@ -54,6 +55,9 @@ LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed,
 
 LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
   NormaliseCardFileName(table, state, ops);
+  // A note removal that a crash cut short is finished first, so that the
+  // card file and its notes agree when they are read and backed up.
+  FileStatus finished = FinishNoteRemoval(table.cardFileName, ops);
   table.recordCount = 0;
   table.currentRecord = 1;
   std::string path = dosfile::DiskName(table.cardFileName);
@@ -88,6 +92,7 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
   if (read < 0) return LoadFailure(state, path, true, "read", error);
 
   table.recordCount = int(read);
+  result.status.Merge(finished);
   if (table.recordCount > 0) {
     result.status.Merge(BackupCardFile(table, ops));
     result.status.Merge(BackupNoteFile(table, ops));

@@ -1,12 +1,15 @@
 // A file layer for tests that behaves like the real one until told to fail
-// a chosen call of a chosen step (with an errno), or to stop dead at one as
-// if the machine had lost power there.
+// a chosen call of a chosen step (with an errno), to stop dead at one as
+// if the machine had lost power there, or to pause at one while something
+// else happens (a signal arrives).
 #pragma once
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/dosfile.h"
@@ -45,6 +48,14 @@ class FaultyFileOps : public dosfile::FileOps {
   void CrashAtCall(int nth, std::function<void()> onCrash) {
     crashAt_ = nth;
     onCrash_ = std::move(onCrash);
+  }
+  // At the nth call (1-based) of `step`, `during` runs and the call waits
+  // `pauseMs` milliseconds before it goes on as usual.
+  void PauseAt(FileStep step, int nth, std::function<void()> during, int pauseMs = 20) {
+    pauseStep_ = step;
+    pauseAt_ = nth;
+    during_ = std::move(during);
+    pauseMs_ = pauseMs;
   }
   // Every write hands on at most this many bytes (0: no limit).
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
@@ -97,6 +108,10 @@ class FaultyFileOps : public dosfile::FileOps {
       throw PowerLoss();
     }
     int count = ++counts_[step];
+    if (pauseAt_ > 0 && step == pauseStep_ && count == pauseAt_) {
+      if (during_) during_();
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs_));
+    }
     auto fault = faults_.find(step);
     if (fault != faults_.end() && fault->second.nth == count) {
       errno = fault->second.error;
@@ -111,6 +126,10 @@ class FaultyFileOps : public dosfile::FileOps {
   int crashAt_ = 0;
   std::function<void()> onCrash_;
   std::size_t writeLimit_ = 0;
+  FileStep pauseStep_ = FileStep::Open;
+  int pauseAt_ = 0;
+  std::function<void()> during_;
+  int pauseMs_ = 0;
 };
 
 }  // namespace tessel::testing

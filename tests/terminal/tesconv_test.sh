@@ -73,6 +73,18 @@ tmux -L "$socket" capture-pane -p -t conv | grep -qF "error 2: NOSUCH.TSL" \
   && echo "ok: missing file reported with its error code" \
   || { echo "FAIL: no error message for a missing file"; failures=$((failures + 1)); }
 
+# A name that holds a terminal command (set the window title) is shown
+# with its control bytes visible, never obeyed by the terminal.
+start_at_prompt
+tmux -L "$socket" select-pane -t conv -T "before"
+tmux -L "$socket" send-keys -t conv -H 1b 5d 30 3b 50 57 4e 45 44 07
+tmux -L "$socket" send-keys -t conv Enter
+wait_for "status=2"
+tmux -L "$socket" capture-pane -p -t conv | grep -qF 'error 2: ^[]0;PWNED^G: open' \
+  && echo "ok: control bytes of the typed name shown as ^[ and ^G" \
+  || { echo "FAIL: the typed name's control bytes are not shown:"; tmux -L "$socket" capture-pane -p -t conv; failures=$((failures + 1)); }
+check "the terminal's title is untouched" "before" "$(tmux -L "$socket" display-message -p -t conv '#{pane_title}')"
+
 # --- answers through a pipe ---
 run_piped() {  # run_piped ANSWER -> exit status
   set +e

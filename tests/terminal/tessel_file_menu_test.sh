@@ -79,4 +79,26 @@ row 8 | grep -Eq '1 +2' || fail "record 1 of 2 after the restart"
 keys F10
 wait_for '^EXIT=0$' "F10 after the restart"
 
-echo "PASS: open a second file from the picker, delete and edit, save through the quit menu, see it again"
+# A new file named longer than the 8-character field: the field keeps the
+# first eight characters and refuses the rest with the bell.
+start_tessel third work
+wait_for 'Main Menu' "the main menu of the third start"
+: > "$work/sent"
+tm pipe-pane -t third "cat >> '$work/sent'"
+keys Enter
+wait_for 'File Menu' "the file menu"
+keys Down Enter
+wait_for 'Select' "the quit menu before a new file"
+keys Enter
+wait_for 'Name of new data file to open' "the name prompt"
+keys -l 'Phone-List'
+wait_for 'open: Phone-Li' "the first eight characters in the field"
+keys Enter
+wait_for 'PHONE-LI\.TSL' "PHONE-LI.TSL in the status panel"
+[ -f "$work/cards/PHONE-LI.TSL" ] || fail "PHONE-LI.TSL was not created: $(ls "$work/cards")"
+bells=$(tr -cd '\a' < "$work/sent" | wc -c | tr -d ' ')
+[ "$bells" = 2 ] || fail "the bell rang $bells times for the two refused characters, not 2"
+keys F10
+wait_for '^EXIT=0$' "F10 after the new file"
+
+echo "PASS: open a second file from the picker, delete and edit, save through the quit menu, see it again; a long new name is cut at the field's end"

@@ -204,6 +204,21 @@ case "$kept" in
   *) fail "kept record colours: $(printf '%q' "$kept")" ;;
 esac
 
+# --- F7 from a cursor in mid-line: the kept window starts on a line of its own ---
+start_shell
+keys "sh -c 'printf \"one\\nlooking up> \"; exec \"$program\" address'; echo status=\$?" Enter
+wait_for "Tesview∙1.0a"
+keys NPage
+wait_cells 17 55 "# 2"
+keys F7
+wait_for "status=0"
+kept=$(screen | sed -n '/^looking up>/,/^└/p')
+check "the prompt's line is left as it was" "looking up>" "$(printf '%s\n' "$kept" | sed -n 1p | sed 's/ *$//')"
+firsts=$(printf '%s\n' "$kept" | sed -n '2,12p' | while IFS= read -r line; do printf '%s' "${line:0:1}"; done)
+check "every row of the kept window starts in column 1" "┌│││││││││└" "$firsts"
+line3=$(printf '%s\n' "$kept" | sed -n 3p)
+check "the kept window is whole" "│Name 2" "${line3:0:7}"
+
 # --- names with nothing to show ---
 start_shell
 record_output

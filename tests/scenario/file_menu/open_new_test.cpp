@@ -123,6 +123,17 @@ TEST_F(OpenAndNew, NewFileCreationMakesAnEmptyFileShownAsOneBlankRecord) {
   EXPECT_EQ(ShownName(), "NEWFILE.TSL ");
 }
 
+TEST_F(OpenAndNew, ALongerNameThanTheFieldKeepsItsFirstEightCharactersAndBeeps) {
+  FileMenuItem(2);
+  Item(1);  // save the open file
+  console.Type("Phone-List");
+  console.Type({Enter});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(program.table.cardFileName, "PHONE-LI.TSL");
+  EXPECT_TRUE(Exists("PHONE-LI.TSL"));
+  EXPECT_EQ(console.BeepCount(), 2) << "\"s\" and \"t\" are refused by the full field";
+}
+
 TEST_F(OpenAndNew, TheNamePromptWindow) {
   FileMenuItem(2);
   Item(1);

@@ -141,7 +141,7 @@ TEST_F(QuitMenuScenario, SaveAsIsRefusedWhenTheNotesWouldLandOnAnotherFilesNotes
   EXPECT_FALSE(Exists("OTHER.TSL"));
   EXPECT_EQ(program.table.cardFileName, "ADDRESS.TSL");
   EXPECT_EQ(console.BeepCount(), 1);
-  EXPECT_EQ(console.Text(23, 3, 19), "Rename: Name in use");
+  EXPECT_EQ(console.Text(23, 3, 19), "Rename: Name taken ");
 }
 
 TEST_F(QuitMenuScenario, SaveAsWithEscOrABlankNameDoesNothing) {

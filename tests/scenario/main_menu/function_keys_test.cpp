@@ -32,8 +32,18 @@ class MainMenuKeys : public ProgramTest {
   bool MenuCornerAt(int row, int column) { return console.Text(row, column, 1) == "┌"; }
 };
 
-TEST_F(MainMenuKeys, F2WithoutTheCalendarChangesNothing) {
+TEST_F(MainMenuKeys, F2ShowsTheCalendarOfToday) {
+  console.today = {1994, 1, 15, 6};
   console.Type({F2});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(program.kit.windows[6].open);
+  EXPECT_EQ(console.Text(3, 10, 15), "December   1993");
+  EXPECT_EQ(console.Text(3, 34, 15), "January    1994");
+  EXPECT_EQ(console.keyWaits, 2) << "the calendar waits for a key";
+}
+
+TEST_F(MainMenuKeys, ClosingTheCalendarShowsTheRecordLimitAndTheMenuAgain) {
+  console.Type({F2, Esc});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   console::HeadlessConsole plainConsole;
   Program plain(plainConsole);
@@ -42,11 +52,70 @@ TEST_F(MainMenuKeys, F2WithoutTheCalendarChangesNothing) {
     shell::MainLoop(plain);
   } catch (const console::ScriptEnded&) {
   }
-  for (int row = 1; row <= 25; ++row)
+  EXPECT_EQ(console.Text(23, 3, 19), " Max Records≤  1201");
+  EXPECT_EQ(console.AttrAt(23, 3), 0x71);
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 23) continue;
     EXPECT_EQ(console.RowText(row), plainConsole.RowText(row)) << "row " << row;
-  EXPECT_EQ(console.screen().cells(), plainConsole.screen().cells());
-  EXPECT_EQ(console.keyWaits, 2) << "the menu opened again after F2";
+  }
+  EXPECT_FALSE(program.kit.windows[6].open);
+  EXPECT_EQ(console.keyWaits, 3) << "the menu opened again after the calendar";
   EXPECT_EQ(console.BeepCount(), 0);
+}
+
+TEST_F(MainMenuKeys, F1ShowsTheHelpFile) {
+  WriteFileBytes("TESSEL.HLP", std::string("Tessel help") + std::string(44, ' ') + "\r\n");
+  program.help.helpDirectories = {""};
+  console.Type({F1});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_TRUE(program.kit.windows[10].open);
+  EXPECT_EQ(console.Text(5, 20, 11), "Tessel help");
+}
+
+TEST_F(MainMenuKeys, AfterTheHelpTheKeyLegendStaysWhileTheMenuIsOpen) {
+  // With and without a help file.
+  for (bool helpFile : {true, false}) {
+    testing::ScratchDir here;
+    WriteFileBytes("ADDRESS.TSL", CardBytes({MakeCard({"Ada"})}));
+    if (helpFile) WriteFileBytes("TESSEL.HLP", std::string(55, 'h') + "\r\n");
+    console::HeadlessConsole screen;
+    Program viewer(screen);
+    viewer.help.helpDirectories = {""};
+    screen.Type(helpFile ? std::initializer_list<int>{F1, Esc} : std::initializer_list<int>{F1});
+    try {
+      shell::StartUp(viewer, "");
+      shell::MainLoop(viewer);
+    } catch (const console::ScriptEnded&) {
+    }
+    EXPECT_EQ(screen.keyWaits, helpFile ? 3 : 2) << helpFile;
+    EXPECT_NE(screen.RowText(2).find("Main Menu"), std::string::npos) << helpFile;
+    EXPECT_EQ(screen.Text(16, 3, 19), "°F2 Disp. Calendar ") << helpFile;
+    EXPECT_EQ(screen.Text(22, 3, 19), "°F9 Delete Record  ") << helpFile;
+    EXPECT_EQ(screen.Text(23, 3, 19), "F10 Quit / No Save ") << helpFile;
+    EXPECT_FALSE(viewer.kit.windows[10].open);
+  }
+}
+
+TEST_F(MainMenuKeys, ClosingTheMenuAfterTheHelpPutsTheAboutBoxOverTheLegend) {
+  program.help.helpDirectories = {""};
+  console.Type({F1, Esc});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.keyWaits, 3) << "Esc left the menu for the editor";
+  EXPECT_EQ(console.Text(19, 3, 19), "Tessel Version 1.2t");
+  for (int row : {16, 17, 18, 20, 21, 22, 23}) EXPECT_EQ(console.Text(row, 3, 19), std::string(19, ' ')) << row;
+}
+
+TEST_F(MainMenuKeys, TheAboutBoxAfterTheHelpBringsBackTheCopyIndicators) {
+  WriteFileBytes("TESSEL.HLP", std::string(55, 'h') + "\r\n");
+  program.help.helpDirectories = {""};
+  // Into the editor, mark the line and buffer the record, back to the
+  // menu, help and out, then close the menu.
+  console.Type({Esc, AltL, AltB, Esc, F1, Esc, Esc});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(16, 3, 19), "[COPY↓RECORD Alt-O]");
+  EXPECT_EQ(console.Text(17, 3, 5), "Ada  ");
+  EXPECT_EQ(console.Text(22, 3, 19), "[COPY↓FIELD  Alt-C]");
+  EXPECT_EQ(console.Text(23, 3, 5), "Ada  ") << console.RowText(23);
 }
 
 TEST_F(MainMenuKeys, F5IsNoKeyOfTheMainMenu) {

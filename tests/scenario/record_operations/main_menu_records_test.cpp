@@ -43,6 +43,23 @@ TEST_F(RecordOperations, F9DeletesTheCurrentRecordAndItsNoteWithoutAsking) {
   EXPECT_EQ(console.Text(8, 72, 5), "    2") << "the record count shown";
 }
 
+// The note file changes at once; the card file on disk (the last one
+// saved) follows in the same step, so that the two agree whatever happens
+// before the next save: its copy of the deleted card loses its link, and
+// the links above it drop with the slots.
+TEST_F(RecordOperations, F9KeepsTheCardFileOnDiskInStepWithTheShortenedNoteFile) {
+  console.Type({F9});
+  EXPECT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(23, 3, 19), " F9/Record Deleted ");
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSN"), NoteSlot('B') + NoteSlot('C'));
+  const std::vector<CardRecord> onDisk = ParseCardFile(ReadFileBytes("ADDRESS.TSL"));
+  ASSERT_EQ(onDisk.size(), 3u) << "the deletion itself reaches the disk with the next save";
+  EXPECT_EQ(onDisk[0], MakeCard({"Ada"}, 9));
+  EXPECT_EQ(onDisk[1], MakeCard({"Bob"}, 10));
+  EXPECT_EQ(onDisk[2], MakeCard({"Cy"}, 11));
+  EXPECT_FALSE(Exists("ADDRESS.$$D")) << "no removal left unfinished";
+}
+
 TEST_F(RecordOperations, DeleteRecordAsksAndDeletesOnY) {
   MainItem(4);
   console.Type({'y', Enter});

@@ -187,6 +187,15 @@ TEST_F(StartUpTest, MonochromeDisplayMovesTheCursorBottomLine) {
   EXPECT_EQ(mono.view.cursorBottomLine, 12);
 }
 
+TEST_F(StartUpTest, ACardFileThatIsALinkLoopIsReportedWithItsReason) {
+  fs::create_symlink("LOOP.TSL", "ADDRESS.TSL");
+  fs::create_symlink("ADDRESS.TSL", "LOOP.TSL");
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(23, 3, 19), "Load: Link loop    ");
+  EXPECT_EQ(console.BeepCount(), 1);
+  EXPECT_TRUE(fs::is_symlink("ADDRESS.TSL")) << "the link is left as it is";
+}
+
 TEST_F(StartUpTest, UnwritableDirectoryReportsTheSaveAndLosesNothing) {
   WriteFileBytes("ADDRESS.TSL", CardsOf(3));
   const std::string loaded = ReadFileBytes("ADDRESS.TSL");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "support/child_process.h"
 #include "support/faulty_file_ops.h"
 #include "support/permissions.h"
 #include "support/test_support.h"
@@ -99,6 +102,38 @@ TEST(FileStatusText, SummaryFitsTheMessageSlot) {
   EXPECT_EQ(first.errorNumber, EIO);
 }
 
+// Every error a user can meet on a file has a reason of its own, and the
+// reason shows whole after every action word of the programs.
+TEST(FileStatusText, ErrorTable) {
+  struct Row {
+    int error;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {ENOSPC, "Disk full"},   {EDQUOT, "Over quota"},   {EFBIG, "Too large"},   {EROFS, "Read-only"},
+      {EACCES, "No access"},   {EPERM, "No access"},     {ENOENT, "Not found"},  {ENOTDIR, "Bad path"},
+      {ELOOP, "Link loop"},    {ENAMETOOLONG, "Long name"}, {EEXIST, "Name taken"}, {ENOTEMPTY, "Name taken"},
+      {EISDIR, "Directory"},   {EINVAL, "Not a file"},   {ENXIO, "Not a file"},  {ETXTBSY, "File busy"},
+      {EBUSY, "File busy"},    {EAGAIN, "Locked"},       {EXDEV, "Other disk"},  {EMFILE, "Open limit"},
+      {ENFILE, "Open limit"},  {ENOMEM, "No memory"},    {EIO, "I/O error"},     {ESTALE, "Stale file"},
+      {ETIMEDOUT, "No network"}, {EPIPE, "Pipe ended"},  {EINTR, "Interrupt"},   {EBADF, "Bad handle"},
+      {EOPNOTSUPP, "No support"}, {12345, "Error 12345"},
+  };
+  const char* actions[] = {"Save",   "Load",    "Backup", "Copy", "Delete", "Notes", "Setting",
+                           "Capture", "Rename", "Append", "Read", "Alt+F",  "Convert"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(ShortReason(row.error), row.reason);
+    if (row.error == 12345) continue;
+    EXPECT_LE(std::string(row.reason).size(), 10u);
+    for (const char* action : actions) {
+      FileStatus status = FileStatus::Failed(action, "ADDRESS.TSL", "open", row.error);
+      EXPECT_EQ(status.summary, std::string(action) + ": " + row.reason);
+      EXPECT_LE(status.summary.size(), 19u);
+    }
+  }
+}
+
 TEST(SafeReplace, CreatesAndReplacesWholeFiles) {
   ScratchDir dir;
   ASSERT_TRUE(ReplaceFile("NEW.BIN", "first", "Save").ok());
@@ -151,6 +186,55 @@ TEST(SafeReplace, FailureAtAnyStepLeavesTheTargetAndNoTemp) {
     EXPECT_EQ(ReadFileBytes("T.BIN"), "the old content");
     EXPECT_TRUE(NoTempFilesLeft());
   }
+}
+
+// A terminating signal that arrives while a file is replaced waits until
+// the replace has finished; then it ends the process as it would have.
+struct SignalDuringReplace {
+  int signal;
+  FileStep step;
+  friend void PrintTo(const SignalDuringReplace& c, std::ostream* os) {
+    *os << strsignal(c.signal) << " at " << StepName(c.step);
+  }
+};
+
+class SignalDuringReplaceTest : public ::testing::TestWithParam<SignalDuringReplace> {};
+
+TEST_P(SignalDuringReplaceTest, EndsAfterTheReplaceWithTheFileWholeAndNoTemp) {
+  ScratchDir dir;
+  WriteFileBytes("CARDS.TSL", std::string(512, 'o'));
+  const std::string replacement(768, 'n');
+  const int signal = GetParam().signal;
+  int status = testing::RunInChild([&] {
+    FaultyFileOps ops;
+    ops.PauseAt(GetParam().step, 1, [signal] { ::kill(::getpid(), signal); });
+    FileStatus result = ReplaceFile("CARDS.TSL", replacement, "Save", ops, "tempfile.$$$");
+    ::_exit(result.ok() ? 0 : 1);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the signal was lost (status " << status << ")";
+  EXPECT_EQ(WTERMSIG(status), signal);
+  EXPECT_EQ(ReadFileBytes("CARDS.TSL"), replacement);
+  EXPECT_FALSE(fs::exists("tempfile.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSignal, SignalDuringReplaceTest,
+    ::testing::Values(SignalDuringReplace{SIGTERM, FileStep::Write}, SignalDuringReplace{SIGHUP, FileStep::Write},
+                      SignalDuringReplace{SIGINT, FileStep::Fsync}, SignalDuringReplace{SIGQUIT, FileStep::Close},
+                      SignalDuringReplace{SIGUSR1, FileStep::Write}, SignalDuringReplace{SIGUSR2, FileStep::Fsync},
+                      SignalDuringReplace{SIGALRM, FileStep::Rename}, SignalDuringReplace{SIGVTALRM, FileStep::Write},
+                      SignalDuringReplace{SIGPROF, FileStep::Write}, SignalDuringReplace{SIGXCPU, FileStep::Close},
+                      SignalDuringReplace{SIGTERM, FileStep::Rename}, SignalDuringReplace{SIGHUP, FileStep::Open}));
+
+TEST(SafeReplace, SignalsAreDeliveredAgainAfterAReplace) {
+  ScratchDir dir;
+  int status = testing::RunInChild([] {
+    ASSERT_TRUE(ReplaceFile("A.TSL", "a", "Save"));
+    ::raise(SIGUSR1);  // not held off any more: ends the child here
+    ::_exit(0);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGUSR1);
 }
 
 TEST(SafeReplace, ThroughALinkTheFileItPointsToIsReplaced) {

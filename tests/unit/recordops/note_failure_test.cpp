@@ -104,5 +104,22 @@ TEST_F(NoteFailureTest, AReadOnlyDirectoryKeepsTheNoteFile) {
   fs::permissions(".", fs::perms::owner_all);
 }
 
+// The card file on disk must follow the shortened note file; when it may
+// not be written, the note stays too.
+TEST_F(NoteFailureTest, AReadOnlyCardFileKeepsTheNoteAndTheRecord) {
+  HoldFiveNotes();
+  // The six records held, as last saved.
+  const std::string cards = CardBytes({before.begin() + 1, before.begin() + 7});
+  WriteFileBytes("OLD.TSL", cards);
+  fs::permissions(".", fs::perms::all);
+  fs::permissions("OLD.TSL", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(WithPermissionsEnforced([&] {
+    EXPECT_FALSE(recordops::DeleteRecord(program));
+    ExpectNothingLost(NoteFile("ABCDE"));
+    EXPECT_EQ(ReadFileBytes("OLD.TSL"), cards);
+    EXPECT_FALSE(Exists("OLD.$$D"));
+  }));
+}
+
 }  // namespace
 }  // namespace tessel::testing

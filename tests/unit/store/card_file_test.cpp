@@ -220,7 +220,7 @@ TEST_F(LoadTest, NameThatCannotBeCreatedIsReported) {
   table.cardFileName = "NEW.TSL";
   LoadResult result = ReadCardFile(table, state, ops);
   EXPECT_EQ(result.outcome, LoadOutcome::Failed);
-  EXPECT_EQ(result.status.summary, "Load: Write protect");
+  EXPECT_EQ(result.status.summary, "Load: Read-only");
   EXPECT_FALSE(Exists("NEW.TSL"));
   // Nothing was there to protect: the table may be saved later.
   EXPECT_TRUE(state.unreadableFile.empty());

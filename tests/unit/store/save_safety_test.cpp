@@ -2,7 +2,10 @@
 // disk, old or new, and the table as it was.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "store_fixture.h"
+#include "support/child_process.h"
 #include "support/faulty_file_ops.h"
 #include "support/permissions.h"
 
@@ -52,7 +55,7 @@ TEST_F(SaveSafetyTest, FailureAtAnyStepKeepsTheOldFileTheTableAndMustSave) {
       {FileStep::Fchmod, 1, EPERM, "Save: No access"},
       {FileStep::Fsync, 1, EIO, "Save: I/O error"},
       {FileStep::Close, 1, EIO, "Save: I/O error"},
-      {FileStep::Rename, 1, EBUSY, "Save: Error 16"},
+      {FileStep::Rename, 1, EBUSY, "Save: File busy"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(testing::StepName(row.step)) + " #" + std::to_string(row.nth));
@@ -133,6 +136,26 @@ TEST_F(SaveSafetyTest, UnwritableDirectoryIsReported) {
   };
   EXPECT_TRUE(testing::WithPermissionsEnforced(check));
   fs::permissions(".", fs::perms::owner_all);
+}
+
+// SIGTERM or SIGHUP while the save writes, flushes or renames: the save
+// finishes, then the signal ends the program; no tempfile.$$$ is left.
+TEST_F(SaveSafetyTest, ATerminatingSignalDuringTheSaveWaitsForItsEnd) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    for (FileStep step : {FileStep::Write, FileStep::Fsync, FileStep::Close, FileStep::Rename}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " at " + testing::StepName(step));
+      WriteFileBytes("ADDRESS.TSL", oldBytes);
+      int status = testing::RunInChild([&] {
+        FaultyFileOps ops;
+        ops.PauseAt(step, 1, [signal] { ::kill(::getpid(), signal); });
+        SaveCardFile(table, state, ops);
+      });
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), signal);
+      EXPECT_EQ(Bytes("ADDRESS.TSL"), newBytes);
+      EXPECT_FALSE(Exists("tempfile.$$$"));
+    }
+  }
 }
 
 }  // namespace

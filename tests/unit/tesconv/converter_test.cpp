@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "support/child_process.h"
+#include "support/faulty_file_ops.h"
 #include "support/test_support.h"
 
 namespace tessel::tesconv {
@@ -71,6 +74,47 @@ TEST(ReadAnswerTest, TakesTheFirstLineCutTo64Characters) {
     std::istringstream in(c.input);
     EXPECT_EQ(ReadAnswer(in), c.answer) << c.input;
   }
+}
+
+TEST(VisibleTextTest, ControlBytesAreShownNotSent) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  for (const Case& c : {
+           Case{"ADDRESS.TSL", "ADDRESS.TSL"},
+           Case{"\x1B]0;PWNED\x07", "^[]0;PWNED^G"},
+           Case{"\x1B[2J\x1B[31m", "^[[2J^[[31m"},
+           Case{std::string("a\0b", 3), "a^@b"},
+           Case{"tab\there\r\n", "tab^Ihere^M^J"},
+           Case{"del\x7F", "del^?"},
+           Case{"\x1F", "^_"},
+           Case{"caf\xC3\xA9 \xE2\x94\x80", "caf\xC3\xA9 \xE2\x94\x80"},  // é and ─ stay
+           Case{"\xC2\x9B" "31m", "\\xC2\\x9B31m"},                       // U+009B, the 8-bit CSI
+           Case{"\x9B" "31m", "\\x9B31m"},                                // a bare 8-bit CSI
+           Case{"\xC2\xA0", "\xC2\xA0"},                                   // U+00A0 is printable
+           Case{"\xE2\x94", "\\xE2\\x94"},                                 // cut short
+           Case{"\xC0\xAF", "\\xC0\\xAF"},                                 // overlong
+       }) {
+    EXPECT_EQ(VisibleText(c.text), c.shown);
+  }
+}
+
+TEST_F(ConverterTest, ATypedNameWithControlBytesIsShownVisibleInTheFailure) {
+  RunResult run = RunWith("\x1B]0;PWNED\x07\n");
+  EXPECT_EQ(run.status, ENOENT) << "the exit status stays the error code";
+  EXPECT_EQ(run.err, "tesconv: error 2: ^[]0;PWNED^G: open: No such file or directory\n");
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
+  EXPECT_EQ(run.err.find('\x07'), std::string::npos);
+}
+
+TEST_F(ConverterTest, ALinkLoopIsReportedWithItsReasonAndCode) {
+  fs::create_symlink("LOOP.TSL", "ADDRESS.TSL");
+  fs::create_symlink("ADDRESS.TSL", "LOOP.TSL");
+  RunResult run = RunWith("ADDRESS.TSL\n");
+  EXPECT_EQ(run.status, ELOOP);
+  EXPECT_EQ(run.err, "tesconv: error 40: ADDRESS.TSL: open: Too many levels of symbolic links\n");
+  EXPECT_TRUE(fs::is_symlink("ADDRESS.TSL"));
 }
 
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {
@@ -327,6 +371,24 @@ INSTANTIATE_TEST_SUITE_P(EachStep, ConverterFaultTest, ::testing::Values(
     FaultCase{"CloseError", Step::kCloseTemp, EIO},
     FaultCase{"RenameRefused", Step::kRename, EXDEV}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A terminating signal while the converter writes or renames its work
+// file: the conversion finishes first, and no Temp.@@@ is left.
+TEST(ConverterSignalTest, ASignalDuringTheConversionWaitsForItsEnd) {
+  ScratchDir dir;
+  for (testing::FileStep step : {testing::FileStep::Write, testing::FileStep::Rename}) {
+    WriteFileBytes("ADDRESS.TSL", std::string("a\0b", 3));
+    int status = testing::RunInChild([&] {
+      testing::FaultyFileOps ops;
+      ops.PauseAt(step, 1, [] { ::kill(::getpid(), SIGTERM); });
+      RunWith("ADDRESS.TSL\n", ops);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << testing::StepName(step);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), "a b") << testing::StepName(step);
+    EXPECT_FALSE(fs::exists("Temp.@@@")) << testing::StepName(step);
+  }
+}
 
 TEST(ConverterFaultAfterWriteTest, FailedRenameOfTheWrittenWorkFileKeepsTheOriginal) {
   ScratchDir dir;

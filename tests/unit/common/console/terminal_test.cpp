@@ -253,10 +253,24 @@ TEST_F(PtyTerminal, EndKeepingRegionWritesItIntoTheNormalScreen) {
   ASSERT_EQ(restore, 0u);
   std::string region = out.substr(RestoreBytes({true}).size());
   // The terminal is back in its own mode, which may add a CR to each LF.
+  // A line of blanks, a CR and an erase first: from a cursor in mid-line
+  // they go to a fresh line, from column 1 they stay on it.
+  const std::string freshLine = std::string(80, ' ') + "\r\x1b[K";
+  ASSERT_EQ(region.substr(0, freshLine.size()), freshLine);
+  region.erase(0, freshLine.size());
   region.erase(std::remove(region.begin(), region.end(), '\r'), region.end());
   EXPECT_EQ(region, "\x1b[0;93;41mKept\x1b[0m\n\x1b[0;37;40mLine\x1b[0m\n");
   terminal.reset();
   EXPECT_EQ(Output(), "") << "nothing more after the end";
+}
+
+TEST_F(PtyTerminal, EndKeepingRegionGoesToAFreshLineAcrossTheTerminalsWidth) {
+  Open();
+  Resize(30, 100);
+  Output();
+  terminal->EndKeepingRegion(1, 1, 1, 4);
+  std::string out = Output().substr(RestoreBytes({true}).size());
+  EXPECT_EQ(out.substr(0, 104), std::string(100, ' ') + "\r\x1b[K") << "the blanks fill exactly one line";
 }
 
 }  // namespace

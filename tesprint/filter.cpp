@@ -1,0 +1,261 @@
+#include "tesprint/filter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "common/dosfile.h"
+#include "common/console/write_all.h"
+#include "common/program_info.h"
+
+#include "tesprint/dot_matrix_printer.h"
+#include "tesprint/laser_printer.h"
+#include "tesprint/output_file.h"
+#include "tesprint/pdf_writer.h"
+
+namespace tessel::tesprint {
+
+const char* const kUsageText =
+    "usage: tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [JOB]\n"
+    "Turns one Tessel print job (from JOB or standard input) into PDF pages\n"
+    "(to FILE, never replacing a file, or standard output).\n";
+
+namespace {
+
+std::unique_ptr<Interpreter> MakePrinter(Form form, double softFontPitch) {
+  if (form == Form::kDotMatrix) return std::make_unique<DotMatrixPrinter>();
+  return std::make_unique<LaserPrinter>(softFontPitch);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions& options) {
+  bool formGiven = false;
+  bool operands = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view option, std::string& out) -> std::string {
+      if (arg.size() > option.size() && option.size() > 2 && arg[option.size()] != '=') {
+        return "unknown option " + std::string(arg);
+      }
+      if (arg.size() > option.size()) {
+        out = std::string(arg.substr(option.size() + (arg[option.size()] == '=' ? 1 : 0)));
+        return "";
+      }
+      if (i + 1 >= argc) return std::string(option) + " needs a value";
+      out = argv[++i];
+      return "";
+    };
+    if (operands || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (!options.input.empty()) return "only one print job at a time";
+      options.input = std::string(arg);
+    } else if (arg == "--") {
+      operands = true;
+    } else if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--laser" || arg == "--dot-matrix") {
+      const Form form = arg == "--laser" ? Form::kLaser : Form::kDotMatrix;
+      if (formGiven && options.form != form) return "--laser and --dot-matrix exclude each other";
+      options.form = form;
+      formGiven = true;
+    } else if (arg.substr(0, 2) == "-o" && arg.substr(0, 3) != "-o=") {
+      if (std::string e = value("-o", options.output); !e.empty()) return e;
+      if (options.output.empty()) return "-o needs a file name";
+    } else if (arg.substr(0, 8) == "--output") {
+      if (std::string e = value("--output", options.output); !e.empty()) return e;
+      if (options.output.empty()) return "--output needs a file name";
+    } else if (arg.substr(0, 17) == "--soft-font-pitch") {
+      std::string text;
+      if (std::string e = value("--soft-font-pitch", text); !e.empty()) return e;
+      char* end = nullptr;
+      const double pitch = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !std::isfinite(pitch) || pitch < 1 || pitch > 100) {
+        return "--soft-font-pitch needs characters per inch from 1 to 100, not \"" + text + "\"";
+      }
+      options.softFontPitch = pitch;
+    } else {
+      return "unknown option " + std::string(arg);
+    }
+  }
+  return "";
+}
+
+Form FormOfJob(std::string_view firstBytes) {
+  if (firstBytes.empty() || firstBytes[0] != 27) return Form::kDotMatrix;
+  if (firstBytes.size() > 1 && firstBytes[1] == ':') return Form::kDotMatrix;
+  return Form::kLaser;
+}
+
+PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch) {
+  if (form == Form::kFoundFromBytes) form = FormOfJob(bytes.substr(0, 2));
+  std::unique_ptr<Interpreter> printer = MakePrinter(form, softFontPitch);
+  printer->Feed(bytes);
+  return printer->Finish();
+}
+
+std::string StateDirectory() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) return state;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state";
+  return "";
+}
+
+namespace {
+
+std::filesystem::path SoftFontFile(const std::string& stateDir) {
+  return std::filesystem::path(stateDir) / "tesprint" / "soft-font-26";
+}
+
+}  // namespace
+
+double RememberedSoftFontPitch(const std::string& stateDir) {
+  if (stateDir.empty()) return 0;
+  std::ifstream file(SoftFontFile(stateDir));
+  double pitch = 0;
+  if (!(file >> pitch) || !std::isfinite(pitch) || pitch < 1 || pitch > 100) return 0;
+  return pitch;
+}
+
+std::string RememberSoftFontPitch(const std::string& stateDir, double pitch) {
+  if (stateDir.empty()) return "no state directory (neither XDG_STATE_HOME nor HOME is set)";
+  const std::filesystem::path file = SoftFontFile(stateDir);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return file.parent_path().string() + ": " + error.message();
+  std::ostringstream text;
+  text << pitch << "\n";
+  const dosfile::FileStatus status = dosfile::ReplaceFile(file.string(), text.str(), "Font");
+  return status.ok() ? "" : status.detail;
+}
+
+int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
+              const std::string& stateDir) {
+  FilterOptions options;
+  if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty()) {
+    err << "tesprint: " << problem << "\n" << kUsageText;
+    return kUsage;
+  }
+  // The answers to --help and --version go to standard output, as every
+  // program of the family gives them.
+  if (options.help || options.version) {
+    const std::string text = options.help ? std::string(kUsageText) : "tesprint " + std::string(Version()) + "\n";
+    return console::WriteAll(outFd, text.data(), text.size()) ? kPrinted : kFailed;
+  }
+  if (options.output.empty() && isatty(outFd)) {
+    err << "tesprint: will not write PDF to a terminal; use -o FILE or a pipe\n";
+    return kUsage;
+  }
+  if (options.softFontPitch == 0) options.softFontPitch = RememberedSoftFontPitch(stateDir);
+  if (options.softFontPitch == 0) options.softFontPitch = kDefaultSoftFontPitch;
+
+  int fd = inFd;
+  const bool ownInput = !options.input.empty() && options.input != "-";
+  if (ownInput) {
+    fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      err << "tesprint: " << options.input << ": " << std::strerror(errno) << "\n";
+      return kFailed;
+    }
+  }
+
+  // The job is read and interpreted piece by piece; its form is found from
+  // its first two bytes.
+  std::unique_ptr<Interpreter> printer;
+  std::string start;
+  long long total = 0;
+  char buffer[65536];
+  bool readFailed = false;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err << "tesprint: " << (ownInput ? options.input : "standard input") << ": "
+          << std::strerror(errno) << "\n";
+      readFailed = true;
+      break;
+    }
+    if (n == 0) break;
+    total += n;
+    std::string_view piece(buffer, static_cast<size_t>(n));
+    if (!printer) {
+      start.append(piece);
+      if (start.size() < 2) continue;
+      const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
+      printer = MakePrinter(form, options.softFontPitch);
+      piece = start;
+    }
+    printer->Feed(piece);
+  }
+  if (ownInput) close(fd);
+  if (readFailed) return kFailed;
+  if (total == 0) {
+    err << "tesprint: the print job is empty; no PDF written\n";
+    return kEmpty;
+  }
+  if (!printer) {
+    const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
+    printer = MakePrinter(form, options.softFontPitch);
+    printer->Feed(start);
+  }
+
+  PrintedJob job = printer->Finish();
+  if (std::string unknown = job.unknown.Summary(); !unknown.empty()) {
+    err << "tesprint: " << unknown << "\n";
+  }
+  if (job.downloadedSoftFontPitch > 0) {
+    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch);
+        !problem.empty()) {
+      err << "tesprint: the soft font's pitch is not remembered: " << problem << "\n";
+    }
+  }
+  if (job.pages.empty()) {
+    err << "tesprint: the print job (" << total << " bytes) puts nothing on paper; no PDF written\n";
+    return kPrinted;
+  }
+  std::string pdf;
+  try {
+    pdf = WritePdf(job.pages);
+  } catch (const std::exception& e) {
+    err << "tesprint: " << e.what() << "\n";
+    return kFailed;
+  }
+  if (options.output.empty()) {
+    if (!WriteAll(outFd, pdf)) {
+      err << "tesprint: standard output: " << std::strerror(errno) << "\n";
+      return kFailed;
+    }
+    return kPrinted;
+  }
+  try {
+    WriteNewFile(options.output, pdf);
+  } catch (const std::system_error& e) {
+    err << "tesprint: " << e.what() << "\n";
+    return kFailed;
+  }
+  return kPrinted;
+}
+
+}  // namespace tessel::tesprint

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# tessel and Tesview on a real terminal (tmux at 80 x 25) ended by every
+# signal whose default action ends a process: each one ends the program
+# with that signal, and the terminal is left as it was before (normal
+# screen, cooked mode, cursor shown, mouse reporting off). SIGPIPE does not
+# end either program.
+set -u
+
+name=signals
+source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
+tesview=$build/Tesview
+[ -x "$tesview" ] || fail "no Tesview at $tesview"
+
+cards=$work/cards
+mkdir "$cards"
+printf '%-255s\011' "Signal card" > "$cards/ADDRESS.TSL"
+
+# Starts PROGRAM in the card directory; it writes its process id first,
+# and the shell around it prints the exit status and saves the terminal's
+# settings when it ends.
+start_program() {  # start_program PROGRAM ARGUMENT SCREEN-TEXT
+  tm kill-session -t "$session" >/dev/null 2>&1
+  rm -f "$work/pid" "$work/stty"
+  tm new-session -d -s "$session" -x 80 -y 25 -c "$cards" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    "sh -c 'echo BEFORE; sh -c \"echo \\\$\\\$ > $work/pid; exec $1 $2\"; echo EXIT=\$?; stty -a > $work/stty; sleep 60'" ||
+    fail "tmux could not start"
+  wait_for "$3" "$1 to start"
+  [ "$(tm display -p -t "$session" '#{alternate_on}')" = 1 ] || fail "$1 is not on the alternate screen"
+}
+
+expect_restored() {  # expect_restored HOW STATUS
+  local how=$1 status=$2
+  wait_for "^EXIT=$status\$" "exit status $status after $how"
+  for _ in $(seq 1 40); do [ -s "$work/stty" ] && break; sleep 0.05; done
+  [ -s "$work/stty" ] || fail "$how: no stty output"
+  grep -Eq '(^|[ ;])-icanon' "$work/stty" && fail "$how: still -icanon"
+  grep -Eq '(^|[ ;])-echo( |$)' "$work/stty" && fail "$how: still -echo"
+  grep -Eq '(^|[ ;])icanon' "$work/stty" || fail "$how: icanon not restored"
+  [ "$(tm display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "$how: alternate screen still on"
+  [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "$how: cursor still hidden"
+  [ "$(tm display -p -t "$session" '#{mouse_any_flag}#{mouse_sgr_flag}')" = 00 ] ||
+    fail "$how: mouse reporting still on"
+  tm capture-pane -p -t "$session" | grep -q '^BEFORE' || fail "$how: the screen from before is not back"
+}
+
+signals="TERM HUP INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP PWR STKFLT IO RTMIN RTMAX SEGV ABRT"
+for program in tessel Tesview; do
+  case $program in
+    tessel) binary=$tessel argument="" ready="Main Menu" ;;
+    Tesview) binary=$tesview argument="address" ready="Tesview∙1.0a" ;;
+  esac
+  for sig in $signals; do
+    [ "$sig" = PIPE ] && continue
+    start_program "$binary" "$argument" "$ready"
+    num=$(kill -l "$sig")
+    kill -"$sig" "$(cat "$work/pid")"
+    expect_restored "$program, SIG$sig" $((128 + num))
+    echo "ok: $program ended by SIG$sig with the terminal restored"
+  done
+
+  # SIGPIPE: the program goes on, and still answers its keys.
+  start_program "$binary" "$argument" "$ready"
+  kill -PIPE "$(cat "$work/pid")"
+  sleep 0.2
+  [ "$(tm display -p -t "$session" '#{alternate_on}')" = 1 ] || fail "$program: SIGPIPE ended it"
+  case $program in
+    tessel) keys F10; expect_restored "$program, F10 after SIGPIPE" 0 ;;
+    Tesview) keys Escape; expect_restored "$program, Esc after SIGPIPE" 0 ;;
+  esac
+  echo "ok: $program goes on after SIGPIPE"
+done
+echo "all signal checks passed"
