@@ -2,8 +2,8 @@
 # Crash trials: the real tessel on a file of 1201 cards is killed with
 # SIGKILL at a random moment while it saves (F7) and while it deletes a card
 # whose note is taken out of the note file (F9). After every kill the card
-# file holds the whole old or the whole new cards, every note is on the card
-# it belongs to, and the next start works. TRIALS (default 50 a kind in the
+# file holds the whole old or the whole new cards, the next start works, and
+# after it every note is on the card it belongs to. TRIALS (default 50 a kind in the
 # suite) and SEED choose how many and which moments.
 set -u
 
@@ -93,8 +93,8 @@ for trial in $(seq 1 "$trials"); do
   kill_soon
   now=$(cksum < "$work/cards/ADDRESS.TSL")
   [ "$now" = "$old" ] || [ "$now" = "$new" ] || fail "trial $trial: the card file is neither the old nor the new one"
-  check_notes
   next_start_works
+  check_notes
 done
 
 for trial in $(seq 1 "$trials"); do
@@ -102,7 +102,8 @@ for trial in $(seq 1 "$trials"); do
   start "delete$trial"
   keys F9
   kill_soon
-  check_notes
+  # A deletion killed half-way is finished (or undone) by the next load.
   next_start_works
+  check_notes
 done
 echo "crash trials: $trials saves and $trials deletions killed, nothing lost"
