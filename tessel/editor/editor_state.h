@@ -3,9 +3,11 @@
 // for the whole run; buffers keep their contents across records and files.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/card.h"
+#include "common/console/keys.h"
 
 namespace tessel::editor {
 
@@ -27,6 +29,9 @@ struct EditorState {
   int lastKey = 0;
   std::string keyText;
   int exitCode = 0;
+  // A key already read that the line editor acts on before it waits for
+  // another (the note editor hands one on after a message it held up).
+  std::optional<console::Key> pendingKey;
   // The memo window is shown beside the card.
   bool memoVisible = false;
   // The key-help window is open.

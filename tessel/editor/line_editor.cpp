@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "tessel/editor/call_outs.h"
 #include "tessel/editor/screen_primitives.h"
@@ -295,29 +297,38 @@ void LineEditor(Program& program, int& key, std::string& keyText, std::string& t
   edit.RewriteAll();
   SetCursorShape(program, insertMode);
 
+  std::optional<console::Key> next = std::exchange(program.editor.pendingKey, std::nullopt);
   for (;;) {
-    edit.ShowColumn();
-    screen.MoveCursor(edit.row, left + cursorColumn - 1);
-    screen.ShowCursor(true);
-    const console::Key pressed = program.console.GetKey();
-    key = pressed.code;
-    keyText = pressed.text;
-    if (!edit.Act() || !edit.Inside()) break;
-  }
-  // A column left outside the field stays where the cursor shows it, so
-  // the next call brings it back into the field with the error tone.
-  if (!edit.Inside()) screen.MoveCursor(edit.row, left + cursorColumn - 1);
+    for (;;) {
+      edit.ShowColumn();
+      screen.MoveCursor(edit.row, left + cursorColumn - 1);
+      screen.ShowCursor(true);
+      const console::Key pressed = next ? *next : program.console.GetKey();
+      next.reset();
+      key = pressed.code;
+      keyText = pressed.text;
+      if (!edit.Act() || !edit.Inside()) break;
+    }
+    // A column left outside the field stays where the cursor shows it, so
+    // the next call brings it back into the field with the error tone.
+    if (!edit.Inside()) screen.MoveCursor(edit.row, left + cursorColumn - 1);
 
-  for (char& c : edit.field)
-    if (c == '\0') c = ' ';
-  text = edit.field;
-  if (!edit.note) {
-    SetCursorShape(program, false);
-    return;
-  }
-  if (cursorColumn > width) {
+    for (char& c : edit.field)
+      if (c == '\0') c = ' ';
+    text = edit.field;
+    if (!edit.note) {
+      SetCursorShape(program, false);
+      return;
+    }
+    if (cursorColumn <= width) return;
     if (edit.row <= 22) screen.MoveCursor(edit.row + 1, left);
     notes::LineEndKey(program, key, keyText, text, exitCode, noteArg, insertMode, program.view.cursorBottomLine);
+    if (exitCode != lineexit::None) return;
+    // The key after the full line types nothing: the line keeps its last
+    // word, and the key does what it does with the cursor on the last
+    // column.
+    cursorColumn = width;
+    next = console::Key{key, keyText};
   }
 }
 

@@ -12,14 +12,14 @@ using namespace console::key;
 // A word longer than this is not carried to the next line.
 constexpr std::size_t kLongestWrappedWord = 30;
 
-// The character the pending key would have typed in the field: its text,
-// a box-drawing character, or the F12 store; a blank for keys that type
-// nothing (cursor and function keys).
-char CarriedCharacter(const Program& program, int key, const std::string& keyText) {
-  if (key >= 32 && key <= 254) return keyText.empty() ? char(key) : keyText[0];
-  if (const int box = editor::BoxCharacter(key); box >= 0) return char(box);
-  if (key == F12) return program.editor.charStore;
-  return ' ';
+// The character the pending key types in the field: its text, a
+// box-drawing character, or the F12 store; -1 for keys that type nothing
+// (cursor and function keys, Alt commands, Esc, control characters).
+int TypedCharacter(const Program& program, int key, const std::string& keyText) {
+  if (key >= 32 && key <= 254) return static_cast<unsigned char>(keyText.empty() ? char(key) : keyText[0]);
+  if (const int box = editor::BoxCharacter(key); box >= 0) return box;
+  if (key == F12) return static_cast<unsigned char>(program.editor.charStore);
+  return -1;
 }
 
 }  // namespace
@@ -46,9 +46,12 @@ void LineEndKey(Program& program, int& key, std::string& keyText, const std::str
     exitCode = 8;
     return;
   }
-  // Esc keeps its meaning: the note menu, without a wrap.
-  if (key == Esc) {
-    exitCode = 10;
+  const int typed = TypedCharacter(program, key, keyText);
+  // A key that types nothing leaves the word on its full line: the line
+  // editor then acts on it as on any key pressed in the last column (Esc
+  // opens the Note Menu, Up goes up, Alt+L marks the line, F5 leaves).
+  if (exitCode == 6 && typed < 0) {
+    exitCode = 0;
     return;
   }
   const std::size_t blank = text.find_last_of(' ');
@@ -57,10 +60,8 @@ void LineEndKey(Program& program, int& key, std::string& keyText, const std::str
     exitCode = 2;
     return;
   }
-  // A key that types no character (a cursor or function key) still wraps
-  // the word, with a blank after it; the note editor then acts on the key.
   carry = lastWord;
-  carry += CarriedCharacter(program, key, keyText);
+  carry += typed >= 0 ? char(typed) : ' ';
 }
 
 }  // namespace tessel::notes

@@ -27,10 +27,10 @@ else
 fi
 
 dpkg-deb -x "$deb" "$root"
-for program in tessel Tesview tesconv; do
+for program in tessel Tesview tesconv tesport tesprint; do
   [ -x "$root/usr/bin/$program" ] || fail "the package has no /usr/bin/$program"
 done
-for program in tessel Tesview tesconv; do
+for program in tessel Tesview tesconv tesport tesprint; do
   out=$(cd / && "$root/usr/bin/$program" --version) || fail "$program --version failed"
   [ "$out" = "$program $version" ] || fail "$program --version printed [$out]"
 done

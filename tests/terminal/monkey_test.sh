@@ -24,6 +24,8 @@ mkdir -p "$cards/sub"
 cp "$root/data/ADDRESS.TSL" "$cards/"
 cp "$root/data/ADDRESS.TSL" "$cards/OTHER.TSL"
 cp "$root/data/ADDRESS.TSL" "$cards/sub/"
+# A text file for the Note Menu's import.
+printf 'Imported line one\r\n\tand two\r\n\032' > "$cards/MEMO.TXT"
 # Names that must reach the screen as glyphs, never as terminal commands.
 for odd in $'\e[31m.tsl' $'\e]0;x\a.tsl' $'caf\xc3\xa9.tsl' $'\xff.TSL' 'a-very-long-file-name-indeed.tsl'; do
   cp "$root/data/ADDRESS.TSL" "$cards/$odd"
@@ -92,13 +94,14 @@ moves=(Enter Escape Tab BTab Up Down Left Right Home End PPage NPage IC DC BSpac
 
 # 1. tessel.
 program=$tessel
-alive='Rec# of_#Cl#|Main Menu|Press For:|Tessel Version'
-what="the status panel or the menu"
+alive='Rec# of_#Cl#|Main Menu|Press For:|Tessel Version|Note_#'
+what="the status panel, the menu or the note window"
 start "$tessel"
 wait_for 'Main Menu' "the main menu"
 tessel_keys=("${letters[@]}" "${letters[@]}" "${moves[@]}" "${moves[@]}" "${moves[@]}"
   F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12 M-F12 C-y C-Home C-End M-= M-, M-u M-o M-a M-d M-f M-k M-l
-  M-c M-v M-b M-n M-m M-F2 M-F5 M-F10 IC DC)
+  M-c M-v M-b M-n M-m M-F2 M-F5 M-F10 IC DC
+  F5 F5 M-n M-IC M-DC "lit:tessellate harbour " "lit:$(printf '%31s' '' | tr ' ' w)" "lit:$(printf '%60s' '' | tr ' ' z)")
 monkey 150 "${tessel_keys[@]}"
 # The terminal shrinks below 80 x 25 for a while, with keys still coming.
 tm resize-window -t "$session" -x 60 -y 20
@@ -115,6 +118,13 @@ for attempt in $(seq 1 12); do
   ended && break
   keys Escape
   sleep 0.3
+  # In the note window Esc opens the Note Menu: its first item keeps the
+  # note and goes back to the card.
+  if tm capture-pane -p -t "$session" | grep -q 'Note Menu'; then
+    keys Enter
+    sleep 0.3
+    continue
+  fi
   if tm capture-pane -p -t "$session" | grep -q 'Main Menu'; then
     keys Up Enter
     sleep 0.3
@@ -128,6 +138,18 @@ for file in "$cards"/*.TSL "$cards"/sub/*.TSL; do
   ((size % 256 == 0)) || fail "$file is $size bytes, not whole records"
 done
 find "$work" -iname 'tempfile.$$$' | grep -q . && fail "a tempfile.\$\$\$ was left behind"
+find "$work" -iname '*.tsn.$$$' | grep -q . && fail "a note file's temp file was left behind"
+# Note files hold whole slots, and no two cards of a card file share one.
+for file in $(find "$cards" -iname '*.tsn'); do
+  size=$(stat -c %s "$file")
+  ((size % 1617 == 0)) || fail "$file is $size bytes, not whole note slots"
+done
+for file in "$cards"/*.TSL "$cards"/sub/*.TSL; do
+  count=$(( $(stat -c %s "$file") / 256 ))
+  shared=$(for ((n = 1; n <= count; n++)); do od -An -tu1 -j $((n * 256 - 1)) -N1 "$file"; done |
+    awk '$1 > 9' | sort | uniq -d)
+  [ -z "$shared" ] || fail "$file: cards share the note numbers $shared"
+done
 
 # 2. Tesview (Esc and F7 are kept for the end).
 tessel_sent=${#sent[@]}

@@ -30,6 +30,8 @@ class Checker {
     if (fault.empty()) fault = CheckQuickSave();
     if (fault.empty()) fault = CheckMenuReturn();
     if (fault.empty()) fault = CheckEditorPaging();
+    if (fault.empty()) fault = CheckNoteNumbers();
+    if (fault.empty()) fault = CheckNoteWindow();
     return fault;
   }
 
@@ -83,6 +85,7 @@ class Checker {
       if (!entry.is_regular_file()) continue;
       const std::string name = Upper(entry.path().filename().string());
       if (name == "TEMPFILE.$$$" || name == "OLDNOTE.$$$") return entry.path().string() + " left behind";
+      if (name.size() > 8 && name.substr(name.size() - 8) == ".TSN.$$$") return entry.path().string() + " left behind";
       const std::string extension = Upper(entry.path().extension().string());
       const auto size = std::uintmax_t(entry.file_size());
       if (extension == ".TSL" && size % 256 != 0 && !Unchanged(entry.path()))
@@ -288,6 +291,52 @@ class Checker {
       return "key " + KeyName(con.keysRead.back().code) + " on record " + std::to_string(from) + " of " +
              std::to_string(countBefore) + " went to record " + std::to_string(t.currentRecord) + " of " +
              std::to_string(t.recordCount) + " with " + std::to_string(beeps) + " beeps";
+    return "";
+  }
+
+  // Two cards never share a note: every note number of the table is held
+  // by one record at most.
+  std::string CheckNoteNumbers() const {
+    const store::RecordTable& t = program_.table;
+    std::array<int, 256> holder{};
+    for (int n = 1; n <= t.recordCount && n <= t.Capacity(); ++n) {
+      const int number = t.records[std::size_t(n)].noteNumber;
+      if (number <= kNoNoteNumber) continue;
+      if (holder[std::size_t(number)] != 0)
+        return "records " + std::to_string(holder[std::size_t(number)]) + " and " + std::to_string(n) +
+               " share note number " + std::to_string(number);
+      holder[std::size_t(number)] = n;
+    }
+    return "";
+  }
+
+  // While the note editor waits for a key in its window, every note line
+  // but the one being edited shows as the note holds it (line 21 from
+  // column 22: a message may stand in the slot over it), the status row
+  // names the note, and the line number is the cursor's line.
+  std::string CheckNoteWindow() const {
+    const auto& con = static_cast<const console::HeadlessConsole&>(program_.console);
+    const console::Screen& screen = program_.screen();
+    if (!program_.editor.noteMode || !kit::WindowOpen(program_.kit, 6)) return "";
+    for (int n = 1; n <= kit::kMaxWindows; ++n)
+      if (n != 6 && kit::WindowOpen(program_.kit, n)) return "";
+    const int row = screen.cursorRow();
+    if (!screen.cursorVisible() || row < 3 || row > 23 || screen.cursorColumn() < 3 || screen.cursorColumn() > 78)
+      return "";
+    if (con.Text(25, 2, 7) != "Note_# ") return "the note window is open without its status row";
+    const std::string number = con.Text(25, 76, 2);
+    const int shown = std::atoi(number.c_str());
+    if (shown != row - 2 && shown != row - 3)
+      return "the note status shows line [" + number + "] with the cursor on row " + std::to_string(row);
+    for (int line = 1; line <= 21; ++line) {
+      if (line + 2 == row) continue;
+      std::string text = program_.notes.noteLines[std::size_t(line)].substr(0, 75);
+      text.resize(75, ' ');
+      for (int i = line == 21 ? 19 : 0; i < 75; ++i)
+        if (screen.At(line + 2, 3 + i).ch != (unsigned char)text[std::size_t(i)])
+          return "note line " + std::to_string(line) + " shows [" + con.Text(line + 2, 3, 75) + "], not [" + text +
+                 "]";
+    }
     return "";
   }
 

@@ -45,6 +45,33 @@ inline KeyTable ManagerKeys() {
   t.AddOneOf(1, {act + 0});
   t.AddOneOf(1, {act + 1, act + 2, act + 3, act + 4, act + 5, act + 10, act + 11, act + 12, act + 13});
   t.AddOneOf(1, {act + 14, act + 15, act + 16, act + 17, act + 18, act + 19, act + 20, act + 21});
+  t.AddOneOf(1, {act + 22, act + 23});
+  // The note window: opened on the current card, typed on past the right
+  // margin (long words, blanks and cursor keys at the margin), its own
+  // keys, and left through the Note Menu (keep, abandon, import) or F5.
+  t.AddOneOf(4, {k::F5, k::AltN});
+  t.Add(4, [](std::mt19937& rng, std::vector<int>& out) {
+    static const std::vector<std::string> words = {"tessellate", "a", "card", "harbour", "x",
+                                                   std::string(31, 'w'), std::string(29, 'v'), " ", "  "};
+    const int count = std::uniform_int_distribution<int>(5, 30)(rng);
+    for (int i = 0; i < count; ++i) {
+      for (unsigned char c : words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(rng)]) out.push_back(c);
+      if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) out.push_back(' ');
+    }
+    static const std::vector<int> after = {'z', ' ', k::Right, k::Del, k::Ins, k::Enter, k::Tab, k::Backspace,
+                                           k::Left, k::Up, k::Esc, k::Home, k::F2, k::F12, k::AltL, k::PgDn};
+    out.push_back(after[std::uniform_int_distribution<std::size_t>(0, after.size() - 1)(rng)]);
+  });
+  t.AddOneOf(3, {k::AltB, k::AltO, k::AltL, k::AltC, k::AltF, k::AltIns, k::AltDel, k::CtrlEnd, k::CtrlHome});
+  t.Add(2, [](std::mt19937& rng, std::vector<int>& out) {
+    // The Note Menu: keep, abandon, laser, dot matrix, import, or Esc.
+    static const std::vector<std::vector<int>> picks = {{k::Esc, k::Enter},         {k::Esc, k::Down, k::Enter},
+                                                        {k::Esc, k::Up, k::Up, k::Enter}, {k::Esc, k::Up, k::Enter},
+                                                        {k::Esc, k::Up, k::Enter, k::Enter}, {k::Esc, k::F5},
+                                                        {k::Esc, k::Esc}};
+    const auto& pick = picks[std::uniform_int_distribution<std::size_t>(0, picks.size() - 1)(rng)];
+    out.insert(out.end(), pick.begin(), pick.end());
+  });
   // Clicks (the console has a mouse for odd seeds): anywhere, and where
   // the menus, lists and prompts stand.
   t.AddClick(1, 1, 25, 1, 80);

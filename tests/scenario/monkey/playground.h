@@ -60,6 +60,12 @@ struct Playground {
     // Names of card files that are no files: a directory and a named pipe.
     fs::create_directory(root / "work" / "DIR.TSL");
     ::mkfifo((root / "work" / "PIPE.TSL").c_str(), 0644);
+    // Text files for the note import: a short one, one without Ctrl+Z and
+    // a long one; and a directory that the import's picker must not list.
+    Seed("work/MEMO.TXT", "Dear Alder,\r\n\tsee you at ten\r\n\x1Aignored");
+    Seed("work/LONG.TXT", std::string(5000, 'L') + "\r\n");
+    Seed("work/NOEND.TXT", "no end of text");
+    fs::create_directory(root / "work" / "FOLDER.TXT");
     Seed("work/sub/ADDRESS.TSL", CardBytes({MakeCard({"Sub one"}), MakeCard({"Sub two"})}));
     fs::current_path(root / "work");
     ::setenv("HOME", root.c_str(), 1);
@@ -99,7 +105,8 @@ inline FileStamp StampOf(const fs::path& path) {
 // 0 lifts the file size limit, 1-5 set one (a full disk, as writes past it
 // fail), 10/11 put a directory in the way of the save's temp file and take
 // it away, 12/13 the same for the open file's card backup, 14-21 named
-// pipes in the way.
+// pipes in the way, 22/23 a directory in the way of the note file's temp
+// file.
 inline void DiskTrouble(int action, const Program& program) {
   static constexpr rlim_t kLimits[] = {0, 768, 4096, 65536, 300000};
   std::error_code error;
@@ -149,6 +156,13 @@ inline void DiskTrouble(int action, const Program& program) {
       break;
     case 21:
       if (!notes.empty() && fs::is_fifo(notes)) fs::remove(notes, error);
+      break;
+    case 22:
+      if (!notes.empty()) fs::create_directory(dosfile::DiskName(notes) + ".$$$", error);
+      break;
+    case 23:
+      if (!notes.empty() && fs::is_directory(dosfile::DiskName(notes) + ".$$$"))
+        fs::remove(dosfile::DiskName(notes) + ".$$$", error);
       break;
     case 19:
       if (fs::is_fifo("CAPTURE.TSL")) fs::remove("CAPTURE.TSL", error);

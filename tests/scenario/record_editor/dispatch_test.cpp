@@ -37,12 +37,18 @@ class Dispatch : public RecordEditorTest {
     }
     EXPECT_EQ(console.screen().cursorRow(), c.line <= 5 ? 7 + c.line : c.line + 3) << "the cursor is on that line";
   }
+  // F5 and Alt+N open the note window; F5 in it returns to the card.
+  void CloseNoteWindow(int key) {
+    if (key == F5 || key == AltN) Keys({F5});
+  }
 };
 
 class RecordLineDispatch : public Dispatch, public ::testing::WithParamInterface<After> {};
 
 TEST_P(RecordLineDispatch, TypingGoesOnWhereTheKeyLeadsTo) {
-  Edit({Down, GetParam().key, '*'});
+  Edit({Down, GetParam().key});
+  CloseNoteWindow(GetParam().key);
+  Keys({'*'});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   Check(GetParam());
 }
@@ -89,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordLineDispatch, ::testing::ValuesIn(kRecordL
 class MemoLineDispatch : public Dispatch, public ::testing::WithParamInterface<After> {};
 
 TEST_P(MemoLineDispatch, TypingGoesOnWhereTheKeyLeadsTo) {
-  Edit({AltM, Down, GetParam().key, '*'});
+  Edit({AltM, Down, GetParam().key});
+  CloseNoteWindow(GetParam().key);
+  Keys({'*'});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   Check(GetParam());
 }

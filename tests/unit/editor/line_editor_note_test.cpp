@@ -73,8 +73,13 @@ const NoteCase kNoteCases[] = {
     {"NextEnterGoesToTheNextLine", kFullLine, 75, false, {'s', Enter}, 76, 2, Enter, "words "},
     {"NextBackspaceGoesBack", kFullLine, 75, false, {'s', Backspace}, 76, 1, Backspace, "words "},
     {"ALongWordIsNotWrapped", std::string(74, 'x'), 75, false, {'x', 'y'}, 76, 2, 'y'},
-    {"NextEscOpensTheMenu", kFullLine, 75, false, {'s', Esc}, 76, 10, Esc},
-    {"NextCursorKeyWrapsWithABlank", kFullLine, 75, false, {'s', Up}, 76, 6, Up, "words "},
+    // A key that types nothing leaves the word on the full line and acts
+    // as it would in the last column.
+    {"NextEscOpensTheMenu", kFullLine, 75, false, {'s', Esc}, 75, 10, Esc},
+    {"NextCursorKeyActsInTheLastColumn", kFullLine, 75, false, {'s', Up}, 75, 4, Up},
+    {"NextHomeGoesOnEditingTheLine", kFullLine, 75, false, {'s', Home, 'Z'}, 2, 0, kStop},
+    {"NextF5LeavesTheNote", kFullLine, 75, false, {'s', F5}, 75, 2, Esc},
+    {"NextAltCommandEndsTheEditInTheLastColumn", kFullLine, 75, false, {'s', AltL}, 75, 0, AltL},
     {"NextBoxKeyWrapsWithItsCharacter", kFullLine, 75, false, {'s', F2}, 76, 6, F2, "words╔"_cp},
     {"NextAltBoxKeyWrapsWithItsCharacter", kFullLine, 75, false, {'s', AltF10}, 76, 6, AltF10, "words█"_cp},
     {"NextF12WithNothingStoredWrapsWithABlank", kFullLine, 75, false, {'s', F12}, 76, 6, F12, "words "},
@@ -113,6 +118,12 @@ TEST_F(NoteLineTest, TypingPastTheEndPutsTheCursorOnTheNextRow) {
 TEST_F(NoteLineTest, TheLastNoteRowKeepsTheCursor) {
   EditField(kFullLine, 75, false, {'s', '!'}, 0, kNoteLeft, kNoteRight, 23);
   EXPECT_EQ(console.screen().cursorRow(), 23);
+}
+
+TEST_F(NoteLineTest, AKeyThatTypesNothingKeepsTheWordOnItsLine) {
+  const Outcome out = Note(kFullLine, 75, false, {'s', Home, 'Z'});
+  EXPECT_EQ(out.text, "Z" + std::string(68, 'a') + " words");
+  EXPECT_EQ(console.screen().cursorRow(), kNoteRow) << "the cursor came back to the full line";
 }
 
 TEST_F(NoteLineTest, InsAfterTypingPastTheEndFlipsTheMode) {

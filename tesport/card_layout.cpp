@@ -1,0 +1,221 @@
+#include "tesport/card_layout.h"
+
+#include <cctype>
+#include <vector>
+
+namespace tessel::tesport {
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// A value for one card line: line ends inside it become ", ".
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : Trimmed(text)) {
+    if (c == '\n') {
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      out += ", ";
+    } else if (c != ' ' || (!out.empty() && out.back() != ' ')) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Builds the card line by line, collecting what goes into the note.
+class Layout {
+ public:
+  explicit Layout(ImportTally& tally) : tally_(tally) { MakeBlank(card_.record); card_.record.SetLine(3, ""); }
+
+  // Puts a UTF-8 value on `line`; a value that does not fit is cut, counted
+  // and written whole into the note under `label`.
+  void Put(int line, std::string_view utf8, std::string_view label) {
+    std::string text = OneLine(ToCardText(utf8, tally_));
+    card_.record.SetLine(line, text);
+    if (text.size() > LineWidth(line)) {
+      ++tally_.textsCut;
+      Note(label, text);
+    }
+  }
+  // A labelled value for the note (already code page 437).
+  void Note(std::string_view label, std::string_view text) {
+    noteLines_ += std::string(label) + ": " + std::string(text) + "\n";
+  }
+  void NoteUtf8(std::string_view label, std::string_view utf8) {
+    std::string text = OneLine(ToCardText(utf8, tally_));
+    if (!text.empty()) Note(label, text);
+  }
+  void Text(std::string_view utf8) {
+    std::string text = Trimmed(ToCardText(utf8, tally_));
+    if (text.empty()) return;
+    if (!noteLines_.empty()) noteLines_ += "\n";
+    noteLines_ += text;
+  }
+
+  ImportedCard Finish() {
+    std::string text = Trimmed(noteLines_);
+    if (!text.empty()) {
+      std::vector<std::string> lines = WrapText(text, kNoteLineWidth);
+      if (lines.size() > std::size_t(kNoteLineCount)) {
+        ++tally_.textsCut;
+        lines.resize(kNoteLineCount);
+      }
+      NoteText note;
+      for (std::size_t i = 0; i < lines.size(); ++i) note[i] = lines[i];
+      card_.note = note;
+    }
+    return std::move(card_);
+  }
+
+ private:
+  ImportTally& tally_;
+  ImportedCard card_;
+  std::string noteLines_;
+};
+
+std::string AddressText(const Address& a) {
+  std::string out;
+  for (const std::string& part : {a.street, LocalityLine(a), a.country}) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += ", ";
+    out += part;
+  }
+  return out;
+}
+
+ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally) {
+  ImportedCard card;
+  for (int n = 1; n <= kLineCount; ++n) {
+    std::string bytes = RawToBytes(raw.lines[std::size_t(n - 1)], tally);
+    if (bytes.size() > LineWidth(n)) ++tally.textsCut;
+    card.record.SetLine(n, bytes);
+  }
+  card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
+  if (raw.note) {
+    NoteText note;
+    std::size_t line = 0;
+    bool cut = false;
+    std::string_view text = *raw.note;
+    for (std::size_t end = 0; end != std::string_view::npos; text.remove_prefix(end + 1)) {
+      end = text.find('\n');
+      std::string bytes = RawToBytes(text.substr(0, end), tally);
+      if (line == note.size()) {
+        cut = cut || !Trimmed(bytes).empty();
+      } else {
+        cut = cut || bytes.size() > kNoteLineWidth;
+        note[line++] = bytes.substr(0, kNoteLineWidth);
+      }
+      if (end == std::string_view::npos) break;
+    }
+    if (cut) ++tally.textsCut;
+    card.note = note;
+  }
+  return card;
+}
+
+}  // namespace
+
+std::string LocalityLine(const Address& a) {
+  std::string tail = a.region;
+  if (!a.postalCode.empty()) tail += (tail.empty() ? "" : " ") + a.postalCode;
+  if (a.locality.empty()) return tail;
+  return tail.empty() ? a.locality : a.locality + ", " + tail;
+}
+
+std::string BirthdayText(std::string_view birthday) {
+  std::string digits;
+  std::string_view date = birthday.substr(0, birthday.find('T'));
+  bool noYear = date.starts_with("--");
+  for (char c : date)
+    if (c != '-') digits += c;
+  if (!AllDigits(digits)) return std::string(birthday);
+  if (noYear && digits.size() == 4) return "--" + digits.substr(0, 2) + "-" + digits.substr(2, 2);
+  if (!noYear && digits.size() == 8) return digits.substr(2, 2) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  return std::string(birthday);
+}
+
+std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  while (true) {
+    std::size_t end = text.find('\n');
+    std::string_view paragraph = text.substr(0, end);
+    while (!paragraph.empty() && paragraph.back() == ' ') paragraph.remove_suffix(1);
+    if (paragraph.empty()) lines.emplace_back();
+    while (!paragraph.empty()) {
+      if (paragraph.size() <= width) {
+        lines.emplace_back(paragraph);
+        break;
+      }
+      std::size_t cut = paragraph.rfind(' ', width);
+      std::size_t next = cut;
+      if (cut == std::string_view::npos || cut == 0) {
+        cut = next = width;  // one word longer than the line
+      } else {
+        while (cut > 0 && paragraph[cut - 1] == ' ') --cut;
+        ++next;
+      }
+      lines.emplace_back(paragraph.substr(0, cut));
+      paragraph.remove_prefix(next);
+      while (!paragraph.empty() && paragraph.front() == ' ') paragraph.remove_prefix(1);
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
+  std::string where = c.source;
+  if (c.line > 0) where += ':' + std::to_string(c.line);
+  if (c.raw) {
+    ImportedCard card = LayOutRaw(*c.raw, tally);
+    card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
+    return card;
+  }
+  Layout layout(tally);
+  std::string name = c.name;
+  if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]
+                           : !c.phones.empty() ? c.phones[0] : "";
+  layout.Put(1, name, "Name");
+  if (!c.addresses.empty()) {
+    const Address& a = c.addresses[0];
+    layout.Put(2, a.street, "Street");
+    std::string locality = LocalityLine(a);
+    std::string withCountry = locality.empty() ? a.country : a.country.empty() ? locality : locality + ", " + a.country;
+    ImportTally probe;  // counted when the value is placed
+    if (OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth) {
+      layout.Put(3, withCountry, "Locality");
+    } else {
+      layout.Put(3, locality, "Locality");
+      layout.NoteUtf8("Country", a.country);
+    }
+  }
+  if (c.phones.size() > 0) layout.Put(4, c.phones[0], "Phone");
+  if (c.emails.size() > 0) layout.Put(5, c.emails[0], "E-mail");
+  layout.Put(6, c.organisation, "Organisation");
+  if (c.phones.size() > 1) layout.Put(7, c.phones[1], "Phone");
+  if (c.emails.size() > 1) layout.Put(8, c.emails[1], "E-mail");
+  if (!c.birthday.empty()) layout.Put(9, BirthdayText(c.birthday), "Birthday");
+  for (std::size_t i = 2; i < c.phones.size(); ++i) layout.NoteUtf8("Phone", c.phones[i]);
+  for (std::size_t i = 2; i < c.emails.size(); ++i) layout.NoteUtf8("E-mail", c.emails[i]);
+  for (std::size_t i = 1; i < c.addresses.size(); ++i) layout.NoteUtf8("Address", AddressText(c.addresses[i]));
+  for (const std::string& url : c.urls) layout.NoteUtf8("URL", url);
+  for (const auto& [label, value] : c.extras) layout.NoteUtf8(label, value);
+  layout.Text(c.note);
+  ImportedCard card = layout.Finish();
+  card.label = (name.empty() ? std::string("(no name)") : name) + " (" + where + ")";
+  return card;
+}
+
+}  // namespace tessel::tesport

@@ -1,0 +1,213 @@
+#include "tesport/command_line.h"
+
+#include <sys/stat.h>
+
+#include <ostream>
+
+#include "common/program_info.h"
+#include "tesport/card_layout.h"
+#include "tesport/exporter.h"
+#include "tesport/importer.h"
+#include "tesport/sources.h"
+#include "tesport/unicode_text.h"
+
+namespace tessel::tesport {
+
+const char* const kHelpText =
+    "Usage:\n"
+    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force] SOURCE... CARDFILE\n"
+    "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
+    "  tesport --help | --version\n"
+    "\n"
+    "import appends the contacts of the SOURCEs (files, a vdir folder, - for standard\n"
+    "input) to CARDFILE, named as tessel names card files (ADDRESS for ADDRESS.TSL),\n"
+    "and their notes to its note file. Without --from the content decides: BEGIN:VCARD\n"
+    "is vCard (2.1, 3.0, 4.0), a [format] section abook's file, a folder a vdir, and\n"
+    "anything else CSV with a header row (comma, semicolon or tab).\n"
+    "  --split       more card files (CARDFILE, then the name with 2, 3 ...) when one\n"
+    "                would pass 1201 cards or 246 notes\n"
+    "  --drop-notes  import every card; only the first 246 notes are kept, the\n"
+    "                others are named on standard error\n"
+    "  --force       go on although the card backup (.$$L) says tessel has the file\n"
+    "                open: for a backup left by a crash\n"
+    "\n"
+    "export writes CARDFILE and its notes as vCard 4.0 (the default), CSV (--to csv,\n"
+    "or a DEST ending .csv) or a vdir (--to vdir, or a DEST that is a folder: one\n"
+    "UID.vcf per card). DEST is a file, a folder, or - or nothing for standard output.\n"
+    "\n"
+    "How a contact becomes a card:\n"
+    "  line 1  the formatted name         memo 1  the organisation\n"
+    "  line 2  the street                 memo 2  the second phone\n"
+    "  line 3  locality, region, code     memo 3  the second e-mail\n"
+    "          (\"Maple Falls, WA 98266\")  memo 4  the birthday (yy-mm-dd)\n"
+    "  line 4  the first phone\n"
+    "  line 5  the first e-mail\n"
+    "  the note (21 lines of 75): further phones, e-mails and addresses, URLs,\n"
+    "          nickname, title, fax, custom fields, the full text of anything cut,\n"
+    "          then the contact's own note. A contact that fits on the card gets none.\n"
+    "Texts longer than their line are cut; characters outside code page 437 become a\n"
+    "close letter (\xC5\x82 -> l) or \"?\"; the summary counts both.\n"
+    "On export a line that reads as a phone number becomes TEL, one with an @ EMAIL,\n"
+    "one starting http or www. URL, a yy-mm-dd memo 4 BDAY; line 1 is FN, lines 2-3\n"
+    "ADR, memo 1 ORG, other lines and the note NOTE. Every card also carries its nine\n"
+    "lines and its note in X-TESSEL- properties (columns in CSV), so that importing an\n"
+    "export gives the same cards byte for byte, with the same notes.\n";
+
+namespace {
+
+// A message as it may reach a terminal: names and lines from the sources
+// are the contacts' own, so no control character (ESC above all) passes;
+// each becomes "?".
+std::string Printable(std::string_view text) {
+  std::string utf8 = NormalizeUtf8(text), out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(utf8, pos);
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) out += '?';
+    else out.append(utf8, start, pos - start);
+  }
+  return out;
+}
+
+void Tell(std::ostream& err, std::string_view message, bool withName = true) {
+  err << (withName ? "tesport: " : "") << Printable(message) << "\n";
+}
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::optional<std::string> format;
+  ImportOptions options;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+Arguments Parse(const std::vector<std::string>& args, bool import) {
+  Arguments a;
+  const std::string formatOption = import ? "--from" : "--to";
+  bool optionsEnd = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      a.positional.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == formatOption || arg.starts_with(formatOption + "=")) {
+      if (arg == formatOption && i + 1 == args.size()) throw UsageError{formatOption + " needs a format"};
+      a.format = arg == formatOption ? args[++i] : arg.substr(formatOption.size() + 1);
+    } else if (import && arg == "--split") {
+      a.options.split = true;
+    } else if (import && arg == "--drop-notes") {
+      a.options.dropNotes = true;
+    } else if (import && arg == "--force") {
+      a.options.force = true;
+    } else {
+      throw UsageError{"unknown option " + arg};
+    }
+  }
+  return a;
+}
+
+int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::FileOps& ops) {
+  if (a.positional.size() < 2) throw UsageError{"import needs at least one SOURCE and the CARDFILE"};
+  if (a.options.split && a.options.dropNotes) throw UsageError{"give one of --split and --drop-notes"};
+  std::optional<Format> format;
+  if (a.format) {
+    format = FormatFromName(*a.format);
+    if (!format) throw UsageError{"--from takes vcard, csv, vdir or abook, not " + *a.format};
+  }
+  std::vector<std::string> sources(a.positional.begin(), a.positional.end() - 1);
+  SourceContacts read;
+  try {
+    read = ReadSources(sources, format, in, ops);
+  } catch (const InputError& e) {
+    Tell(err, e.Message() + "; nothing written");
+    return 1;
+  }
+  for (const std::string& notice : read.notices) Tell(err, notice);
+  ImportTally tally;
+  std::vector<ImportedCard> cards;
+  cards.reserve(read.contacts.size());
+  for (const Contact& contact : read.contacts) cards.push_back(LayOutContact(contact, tally));
+  ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), a.options, ops);
+  for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
+    bool summary = outcome.ok && i + 1 == outcome.messages.size();
+    Tell(err, outcome.messages[i], !summary);
+  }
+  return outcome.ok ? 0 : 1;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    char c = text[text.size() - tail.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != tail[i]) return false;
+  }
+  return true;
+}
+
+int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::FileOps& ops) {
+  if (a.positional.empty() || a.positional.size() > 2) throw UsageError{"export takes the CARDFILE and at most one DEST"};
+  std::string dest = a.positional.size() == 2 ? a.positional[1] : "-";
+  std::optional<Format> format;
+  if (a.format) {
+    format = FormatFromName(*a.format);
+    if (!format || format == Format::Abook) throw UsageError{"--to takes vcard, csv or vdir, not " + *a.format};
+  } else {
+    struct stat st;
+    bool folder = dest != "-" && (dest.ends_with("/") || (::stat(dest.c_str(), &st) == 0 && S_ISDIR(st.st_mode)));
+    format = folder ? Format::Vdir : EndsWithNoCase(dest, ".csv") ? Format::Csv : Format::Vcard;
+  }
+  if (format == Format::Vdir && dest == "-") throw UsageError{"a vdir export needs a DEST folder"};
+  CardsWithNotes file;
+  try {
+    file = ReadCardsWithNotes(a.positional[0], ops);
+  } catch (const InputError& e) {
+    Tell(err, e.Message());
+    return 1;
+  }
+  dosfile::FileStatus status;
+  if (format == Format::Vdir) {
+    status = ExportVdir(file, dest, ops);
+  } else {
+    std::string text = format == Format::Csv ? ExportCsv(file) : ExportVcards(file);
+    if (dest == "-") out << text << std::flush;
+    else status = dosfile::ReplaceFile(dest, text, "Export", ops);
+  }
+  if (!status) {
+    Tell(err, "export failed: " + status.detail);
+    return 1;
+  }
+  std::size_t n = file.cards.size();
+  Tell(err, std::to_string(n) + (n == 1 ? " card" : " cards") + " exported to " + (dest == "-" ? "standard output" : dest),
+       false);
+  return 0;
+}
+
+}  // namespace
+
+int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+               dosfile::FileOps& ops) {
+  try {
+    if (args.empty()) throw UsageError{"tell it what to do: import, export or --help"};
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+      out << kHelpText;
+      return 0;
+    }
+    if (args[0] == "--version") {
+      out << "tesport " << Version() << "\n";
+      return 0;
+    }
+    if (args[0] == "import") return Import(Parse(args, true), in, err, ops);
+    if (args[0] == "export") return Export(Parse(args, false), out, err, ops);
+    throw UsageError{"unknown command " + args[0]};
+  } catch (const UsageError& e) {
+    Tell(err, e.message);
+    err << "Try 'tesport --help'.\n";
+    return 2;
+  }
+}
+
+}  // namespace tessel::tesport

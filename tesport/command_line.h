@@ -1,0 +1,20 @@
+// tesport's command line: import, export, --help and --version.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.h"
+
+namespace tessel::tesport {
+
+// The text of --help: the commands and how contacts map onto cards.
+extern const char* const kHelpText;
+
+// Runs tesport with `args` (without the program name). Returns the exit
+// status: 0 done, 1 refused or failed (nothing written), 2 a wrong command
+// line.
+int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+               dosfile::FileOps& ops);
+
+}  // namespace tessel::tesport

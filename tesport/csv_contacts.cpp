@@ -1,0 +1,313 @@
+#include "tesport/csv_contacts.h"
+
+#include <algorithm>
+#include <map>
+
+#include "tesport/card_look.h"
+#include "tesport/csv.h"
+#include "tesport/unicode_text.h"
+
+namespace tessel::tesport {
+namespace {
+
+using R = ColumnRole;
+
+// Lower-case letters and digits only: "E-mail 2 Address" is "email2address".
+std::string Normalize(std::string_view header) {
+  std::string out;
+  for (char c : header) {
+    if (c >= 'A' && c <= 'Z') out += char(c - 'A' + 'a');
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+  }
+  return out;
+}
+
+// Headers that stand alone (no address prefix).
+const std::map<std::string, R, std::less<>>& PlainHeaders() {
+  static const std::map<std::string, R, std::less<>> table = {
+      {"name", R::FullName}, {"fullname", R::FullName}, {"displayname", R::FullName},
+      {"formattedname", R::FullName}, {"contactname", R::FullName},
+      {"title", R::Prefix}, {"prefix", R::Prefix}, {"nameprefix", R::Prefix},
+      {"firstname", R::Given}, {"givenname", R::Given}, {"middlename", R::Middle},
+      {"additionalname", R::Middle}, {"lastname", R::Family}, {"familyname", R::Family}, {"surname", R::Family},
+      {"suffix", R::Suffix}, {"namesuffix", R::Suffix}, {"nickname", R::Nickname},
+      {"company", R::Organisation}, {"organization", R::Organisation}, {"organisation", R::Organisation},
+      {"organizationname", R::Organisation}, {"organization1name", R::Organisation}, {"org", R::Organisation},
+      {"department", R::Department}, {"organization1department", R::Department},
+      {"jobtitle", R::JobTitle}, {"organization1title", R::JobTitle},
+      {"email", R::Email}, {"emailaddress", R::Email}, {"primaryemail", R::Email}, {"secondaryemail", R::Email},
+      {"phone", R::Phone}, {"telephone", R::Phone}, {"phonenumber", R::Phone}, {"tel", R::Phone},
+      {"mobile", R::Phone}, {"mobilephone", R::Phone}, {"mobilenumber", R::Phone}, {"cell", R::Phone},
+      {"cellphone", R::Phone}, {"primaryphone", R::Phone}, {"companymainphone", R::Phone},
+      {"carphone", R::Phone}, {"assistantsphone", R::Phone}, {"callback", R::Phone},
+      {"fax", R::Fax}, {"faxnumber", R::Fax},
+      {"pager", R::Pager}, {"pagernumber", R::Pager},
+      {"url", R::Url}, {"web", R::Url}, {"website", R::Url}, {"webpage", R::Url}, {"homepage", R::Url},
+      {"personalwebpage", R::Url}, {"webaddress", R::Url},
+      {"birthday", R::Birthday}, {"birthdate", R::Birthday}, {"dateofbirth", R::Birthday}, {"bday", R::Birthday},
+      {"birthyear", R::BirthYear}, {"birthmonth", R::BirthMonth},
+      {"notes", R::Note}, {"note", R::Note}, {"comments", R::Note}, {"comment", R::Note}, {"memo", R::Note},
+      {"description", R::Note},
+      {"address", R::Street}, {"street", R::Street}, {"streetaddress", R::Street}, {"address2", R::Street2},
+      {"street2", R::Street2}, {"street3", R::Street2}, {"pobox", R::Street2},
+      {"city", R::Locality}, {"town", R::Locality}, {"locality", R::Locality},
+      {"state", R::Region}, {"region", R::Region}, {"province", R::Region}, {"stateprovince", R::Region},
+      {"zip", R::PostalCode}, {"zipcode", R::PostalCode}, {"postalcode", R::PostalCode},
+      {"postcode", R::PostalCode}, {"postal", R::PostalCode},
+      {"country", R::Country}, {"countryregion", R::Country},
+      {"formatted", R::AddressText}, {"formattedaddress", R::AddressText},
+      // What a picker of fields writes beside the values, and lists.
+      {"groupmembership", R::Skip}, {"photo", R::Skip}, {"emaildisplayname", R::Skip}, {"emailtype", R::Skip},
+  };
+  return table;
+}
+
+// Address parts after a prefix ("Home City", "Address 1 - Street").
+const std::map<std::string, R, std::less<>>& AddressParts() {
+  static const std::map<std::string, R, std::less<>> table = {
+      {"street", R::Street}, {"address", R::Street}, {"streetaddress", R::Street}, {"address1", R::Street},
+      {"street2", R::Street2}, {"street3", R::Street2}, {"address2", R::Street2}, {"extendedaddress", R::Street2},
+      {"pobox", R::Street2}, {"city", R::Locality}, {"locality", R::Locality}, {"state", R::Region},
+      {"region", R::Region}, {"province", R::Region}, {"zip", R::PostalCode}, {"zipcode", R::PostalCode},
+      {"postalcode", R::PostalCode}, {"postcode", R::PostalCode}, {"country", R::Country},
+      {"countryregion", R::Country}, {"formatted", R::AddressText},
+  };
+  return table;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+Column ClassifyHeader(std::string_view header) {
+  Column column;
+  column.header = std::string(header);
+  auto as = [&column](R role, int group = 0) {
+    column.role = role;
+    column.group = group;
+    return column;
+  };
+  std::string key = Normalize(header);
+  std::string upper;
+  for (char c : header) upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9')
+    return as(R::RawLine, upper[13] - '0');
+  if (upper == "X-TESSEL-NOTE") return as(R::RawNote);
+  if (upper == "X-TESSEL-NOTENUMBER") return as(R::RawNoteNumber);
+  // "Phone 1 - Type", "E-mail 2 - Label": the kinds beside the values.
+  if (key.ends_with("type") || key.ends_with("label")) return as(R::Skip);
+  auto plain = PlainHeaders().find(key);
+  if (plain != PlainHeaders().end()) return as(plain->second);
+  // Numbered values: "E-mail 2 Address", "Phone 1 - Value", "Web Page 2",
+  // "Custom 3".
+  std::string stem;
+  for (char c : key)
+    if (c < '0' || c > '9') stem += c;
+  for (const char* suffix : {"value", "address"})
+    if (stem.size() > std::string_view(suffix).size() && stem.ends_with(suffix)) {
+      auto found = PlainHeaders().find(stem.substr(0, stem.size() - std::string_view(suffix).size()));
+      if (found != PlainHeaders().end() && (found->second == R::Email || found->second == R::Phone ||
+                                            found->second == R::Url))
+        return as(found->second);
+    }
+  if (auto found = PlainHeaders().find(stem); found != PlainHeaders().end() &&
+      (found->second == R::Email || found->second == R::Phone || found->second == R::Url ||
+       found->second == R::Fax))
+    return as(found->second);
+  if (stem == "custom") return as(R::Custom);
+  // Phones named for their place: "Home Phone 2", "Business Fax".
+  for (const auto& [place, group] : {std::pair{"home", 0}, {"business", 1}, {"work", 1}, {"other", 2}}) {
+    if (!StartsWith(key, place)) continue;
+    std::string rest = key.substr(std::string_view(place).size());
+    std::string restStem;
+    for (char c : rest)
+      if (c < '0' || c > '9') restStem += c;
+    if (restStem == "phone" || restStem == "telephone") return as(R::Phone);
+    if (restStem == "fax") return as(R::Fax);
+    if (restStem == "email") return as(R::Email);
+    if (restStem == "webpage" || restStem == "website") return as(R::Url);
+    auto part = AddressParts().find(rest);
+    if (part != AddressParts().end()) return as(part->second, group);
+  }
+  // "Address 1 - Street", "Address 2 - City".
+  if (StartsWith(key, "address") && key.size() > 7 && key[7] >= '1' && key[7] <= '9') {
+    auto part = AddressParts().find(key.substr(8));
+    if (part != AddressParts().end()) return as(part->second, key[7] - '1');
+  }
+  return column;
+}
+
+namespace {
+
+std::string TrimText(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string Join(std::string_view a, std::string_view b, std::string_view separator) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  return std::string(a) + std::string(separator) + std::string(b);
+}
+
+std::string TwoDigits(const std::string& number) { return number.size() == 1 ? "0" + number : number; }
+
+Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, const std::string& fileName,
+                     bool raw) {
+  Contact c;
+  c.source = fileName;
+  c.line = row.line;
+  std::string prefix, given, middle, family, suffix, department, year, month, day;
+  std::map<int, Address> addresses;
+  std::map<int, std::string> formatted;
+  if (raw) c.raw.emplace();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& col = columns[i];
+    std::string value = i < row.fields.size() ? NormalizeUtf8(row.fields[i]) : std::string();
+    if (col.role == R::RawLine || col.role == R::RawNote || col.role == R::RawNoteNumber) {
+      if (!raw) continue;
+      if (col.role == R::RawLine) c.raw->lines[std::size_t(col.group - 1)] = value;
+      else if (col.role == R::RawNote) c.raw->note = value;
+      else if (!value.empty()) c.raw->noNoteNumber = std::clamp(std::atoi(value.c_str()), 0, 9);
+      continue;
+    }
+    std::string text = TrimText(value);
+    if (text.empty()) continue;
+    Address& a = addresses[col.group];
+    switch (col.role) {
+      case R::FullName: c.name = text; break;
+      case R::Prefix: prefix = text; break;
+      case R::Given: given = text; break;
+      case R::Middle: middle = text; break;
+      case R::Family: family = text; break;
+      case R::Suffix: suffix = text; break;
+      case R::Nickname: c.extras.emplace_back("Nickname", text); break;
+      case R::Organisation: c.organisation = text; break;
+      case R::Department: department = text; break;
+      case R::JobTitle: c.extras.emplace_back("Title", text); break;
+      case R::Street: a.street = Join(a.street, text, ", "); break;
+      case R::Street2: a.street = Join(a.street, text, ", "); break;
+      case R::Locality: a.locality = text; break;
+      case R::Region: a.region = text; break;
+      case R::PostalCode: a.postalCode = text; break;
+      case R::Country: a.country = text; break;
+      case R::AddressText: formatted[col.group] = text; break;
+      case R::Phone: c.phones.push_back(text); break;
+      case R::Fax: c.extras.emplace_back("Fax", text); break;
+      case R::Pager: c.extras.emplace_back("Pager", text); break;
+      case R::Email: c.emails.push_back(text); break;
+      case R::Url: c.urls.push_back(text); break;
+      case R::Birthday: c.birthday = text; break;
+      case R::BirthYear: year = text; break;
+      case R::BirthMonth: month = text; break;
+      case R::BirthDayOfMonth: day = text; break;
+      case R::Note: c.note = Join(c.note, value, "\n"); break;
+      case R::Custom: c.extras.emplace_back(col.header, text); break;
+      default: break;
+    }
+  }
+  // A formatted address stands in for an address given without parts.
+  for (auto& [group, text] : formatted)
+    if (addresses[group].Empty()) addresses[group].street = text;
+  for (auto& [group, a] : addresses)
+    if (!a.Empty()) c.addresses.push_back(a);
+  if (c.name.empty())
+    for (const std::string* part : {&prefix, &given, &middle, &family, &suffix}) c.name = Join(c.name, *part, " ");
+  if (!department.empty()) c.organisation = Join(c.organisation, department, ", ");
+  if (raw) {
+    // An empty X-TESSEL-NOTENUMBER marks a card with a note.
+    if (c.raw->noNoteNumber) c.raw->note.reset();
+    else if (!c.raw->note) c.raw->note = "";
+  }
+  if (!month.empty() && !day.empty())
+    c.birthday = (year.empty() ? "--" : year) + TwoDigits(month) + TwoDigits(day);
+  return c;
+}
+
+}  // namespace
+
+CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName) {
+  CsvImport result;
+  std::vector<CsvRow> rows = ParseCsv(bytes, DetectDelimiter(bytes), fileName);
+  if (rows.empty()) return result;
+  std::vector<Column> columns;
+  int rawLines = 0;
+  bool hasBirthYear = false;
+  for (const std::string& header : rows[0].fields) {
+    columns.push_back(ClassifyHeader(NormalizeUtf8(header)));
+    if (columns.back().role == R::RawLine) ++rawLines;
+    if (columns.back().role == R::BirthYear) hasBirthYear = true;
+  }
+  for (Column& column : columns) {
+    // Beside "Birth Year" and "Birth Month", "Birth Day" is the day of the month.
+    if (hasBirthYear && column.role == R::Birthday) column.role = R::BirthDayOfMonth;
+    if (column.role == R::Unknown && !column.header.empty()) result.unknownColumns.push_back(column.header);
+  }
+  bool raw = rawLines == kLineCount;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r].fields.size() > columns.size())
+      throw InputError(fileName, rows[r].line,
+                       std::to_string(rows[r].fields.size()) + " fields, but the header row names " +
+                           std::to_string(columns.size()));
+    result.contacts.push_back(RowToContact(columns, rows[r], fileName, raw));
+  }
+  return result;
+}
+
+namespace {
+
+constexpr int kPhoneColumns = 4;
+constexpr int kEmailColumns = 3;
+
+}  // namespace
+
+std::string CsvExportHeader() {
+  std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code"};
+  for (int i = 1; i <= kPhoneColumns; ++i) h.push_back("Phone " + std::to_string(i));
+  for (int i = 1; i <= kEmailColumns; ++i) h.push_back("E-mail " + std::to_string(i));
+  for (const char* name : {"Organization", "Birthday", "Web Page", "Notes"}) h.push_back(name);
+  for (int n = 1; n <= kLineCount; ++n) h.push_back("X-TESSEL-LINE" + std::to_string(n));
+  h.push_back("X-TESSEL-NOTE");
+  h.push_back("X-TESSEL-NOTENUMBER");
+  return CsvLine(h);
+}
+
+std::string CardToCsvRow(const CardRecord& card, const NoteText* note) {
+  CardFields f = ReadCardFields(card, note);
+  std::vector<std::string> row = {f.name, f.address.street, f.address.locality, f.address.region,
+                                  f.address.postalCode};
+  std::vector<std::string> rest;
+  auto spread = [&](const std::vector<std::string>& values, int columns, const char* label) {
+    for (int i = 0; i < columns; ++i) row.push_back(std::size_t(i) < values.size() ? values[std::size_t(i)] : "");
+    for (std::size_t i = std::size_t(columns); i < values.size(); ++i) rest.push_back(label + values[i]);
+  };
+  spread(f.phones, kPhoneColumns, "Phone: ");
+  spread(f.emails, kEmailColumns, "E-mail: ");
+  std::string birthday = f.birthday;
+  if (birthday.size() == 8 && birthday[0] != '-')
+    birthday = birthday.substr(0, 4) + "-" + birthday.substr(4, 2) + "-" + birthday.substr(6, 2);
+  else if (birthday.size() == 6)
+    birthday = "--" + birthday.substr(2, 2) + "-" + birthday.substr(4, 2);
+  row.push_back(f.organisation);
+  row.push_back(birthday);
+  std::string urls;
+  for (std::size_t i = 0; i < f.urls.size(); ++i) (i == 0 ? urls : rest.emplace_back("URL: ")) += f.urls[i];
+  row.push_back(urls);
+  std::string notes;
+  for (const std::string& line : f.otherLines) notes += line + "\n";
+  for (const std::string& line : rest) notes += line + "\n";
+  if (!f.note.empty()) notes += (notes.empty() ? "" : "\n") + f.note;
+  while (!notes.empty() && notes.back() == '\n') notes.pop_back();
+  row.push_back(notes);
+  for (int n = 1; n <= kLineCount; ++n) {
+    std::string_view line = card.Line(n);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    row.push_back(BytesToRaw(line));
+  }
+  row.push_back(card.HasNote() && note ? JoinNoteLines(*note, BytesToRaw) : "");
+  row.push_back(card.HasNote() ? "" : std::to_string(card.noteNumber));
+  return CsvLine(row);
+}
+
+}  // namespace tessel::tesport

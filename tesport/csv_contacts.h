@@ -1,0 +1,46 @@
+// Contacts in CSV files. On import the header row says what each column
+// holds, read through a table of the names that mail programs, phones and
+// spreadsheets write ("E-mail Address", "Phone 1 - Value", "Home City",
+// "Zip" …), without regard to case, blanks and punctuation. On export the
+// columns are the standard ones and the card's raw X-TESSEL- columns.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/card.h"
+#include "common/note_slot.h"
+#include "tesport/contact.h"
+
+namespace tessel::tesport {
+
+enum class ColumnRole {
+  Unknown, Skip, FullName, Prefix, Given, Middle, Family, Suffix, Nickname, Organisation, Department, JobTitle,
+  Street, Street2, Locality, Region, PostalCode, Country, AddressText, Phone, Fax, Pager, Email, Url,
+  Birthday, BirthYear, BirthMonth, BirthDayOfMonth, Note, Custom, RawLine, RawNote, RawNoteNumber,
+};
+
+struct Column {
+  ColumnRole role = ColumnRole::Unknown;
+  int group = 0;   // which address (0 home or the only one, 1 work, 2 other …); the raw line's number
+  std::string header;
+};
+
+// What a header names.
+Column ClassifyHeader(std::string_view header);
+
+struct CsvImport {
+  std::vector<Contact> contacts;
+  std::vector<std::string> unknownColumns;  // headers passed over, for a notice
+};
+
+// The contacts of a CSV file (the first row is the header). Throws
+// InputError for a row with more fields than the header, or a quoted
+// field that never closes.
+CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName);
+
+// The header row of an export and the row of one card.
+std::string CsvExportHeader();
+std::string CardToCsvRow(const CardRecord& card, const NoteText* note);
+
+}  // namespace tessel::tesport

@@ -1,0 +1,99 @@
+#include "tesport/exporter.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "tesport/card_target.h"
+#include "tesport/csv_contacts.h"
+#include "tesport/vcard_writer.h"
+
+namespace tessel::tesport {
+
+CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::FileOps& ops) {
+  CardTarget target = FindCardTarget(cardFileArgument);
+  if (!target.exists) throw InputError(target.CardPath(), 0, "no such card file");
+  std::string bytes;
+  dosfile::FileStatus status = dosfile::ReadWholeFile(target.CardPath(), bytes, "Read", ops);
+  if (!status) throw InputError(target.CardPath(), 0, status.detail);
+  CardsWithNotes file;
+  file.cards = ParseCardFile(bytes);
+  std::string notes;
+  if (std::string noteName = target.FindCompanion("TSN"); !noteName.empty()) {
+    status = dosfile::ReadWholeFile(target.Path(noteName), notes, "Read", ops);
+    if (!status) throw InputError(target.Path(noteName), 0, status.detail);
+  }
+  for (const CardRecord& card : file.cards) {
+    if (!card.HasNote()) {
+      file.notes.emplace_back();
+      continue;
+    }
+    std::size_t at = std::size_t(card.NoteIndex() - 1) * kNoteSlotSize;
+    file.notes.push_back(DecodeNoteSlot(at < notes.size() ? std::string_view(notes).substr(at, kNoteSlotSize)
+                                                          : std::string_view()));
+  }
+  return file;
+}
+
+std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
+  std::vector<std::string> uids;
+  std::map<std::string, int> seen;
+  for (const CardRecord& card : cards) {
+    // FNV-1a, 64 bits, over the 35 bytes of line 1.
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : card.Line(1)) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::string uid = std::string("tessel-") + hex;
+    int n = ++seen[uid];
+    if (n > 1) uid += '-' + std::to_string(n);
+    uids.push_back(uid);
+  }
+  return uids;
+}
+
+namespace {
+
+const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
+  return file.notes[i] ? &*file.notes[i] : nullptr;
+}
+
+}  // namespace
+
+std::string ExportVcards(const CardsWithNotes& file) {
+  std::vector<std::string> uids = CardUids(file.cards);
+  std::string out;
+  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToVcard(file.cards[i], NoteOf(file, i), uids[i]);
+  return out;
+}
+
+std::string ExportCsv(const CardsWithNotes& file) {
+  std::string out = CsvExportHeader();
+  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToCsvRow(file.cards[i], NoteOf(file, i));
+  return out;
+}
+
+dosfile::FileStatus ExportVdir(const CardsWithNotes& file, const std::string& folder, dosfile::FileOps& ops) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (::mkdir(folder.c_str(), 0777) != 0) return dosfile::FileStatus::Failed("Export", folder, "mkdir", errno);
+  } else if (!S_ISDIR(st.st_mode)) {
+    return dosfile::FileStatus::Failed("Export", folder, "open", ENOTDIR);
+  }
+  std::vector<std::string> uids = CardUids(file.cards);
+  for (std::size_t i = 0; i < file.cards.size(); ++i) {
+    std::string path = folder + (folder.ends_with("/") ? "" : "/") + uids[i] + ".vcf";
+    dosfile::FileStatus status =
+        dosfile::ReplaceFile(path, CardToVcard(file.cards[i], NoteOf(file, i), uids[i]), "Export", ops);
+    if (!status) return status;
+  }
+  return dosfile::FileStatus::Ok();
+}
+
+}  // namespace tessel::tesport

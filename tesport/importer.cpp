@@ -1,0 +1,211 @@
+#include "tesport/importer.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "tesport/card_target.h"
+
+namespace tessel::tesport {
+namespace {
+
+std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// A card file as it is before the import, and what the import adds.
+struct Part {
+  CardTarget target;
+  std::string cardBytes;             // as on disk ("" when new)
+  std::string noteName;              // on disk, else the name to create
+  std::optional<std::string> noteBytes;  // as on disk, when there is a note file
+  int cards = 0;                     // cards already in the file
+  int firstSlot = 0;                 // slots taken already (new notes go after them)
+  std::vector<const ImportedCard*> added;
+  int newNotes = 0;
+
+  bool Fits(bool withNote) const {
+    return cards + int(added.size()) < kMaxCards && (!withNote || firstSlot + newNotes < kMaxNotes);
+  }
+};
+
+struct Refusal {
+  std::string message;
+};
+
+// Reads what the card file holds now; refuses a card file that is not a
+// whole number of cards or that the manager has open.
+Part ReadPart(const CardTarget& target, const ImportOptions& options, dosfile::FileOps& ops) {
+  Part part;
+  part.target = target;
+  const std::string name = target.CardPath();
+  if (!options.force) {
+    std::string backup = target.FindCompanion("$$L");
+    if (!backup.empty())
+      throw Refusal{name + " is open in tessel (its backup " + target.Path(backup) +
+                    " is there); nothing written. Leave the file in tessel first, or give --force if that "
+                    "backup was left by a crash."};
+  }
+  if (target.exists) {
+    dosfile::FileStatus status = dosfile::ReadWholeFile(name, part.cardBytes, "Read", ops);
+    if (!status) throw Refusal{"cannot read " + status.detail + "; nothing written."};
+    if (part.cardBytes.size() % kRecordSize != 0)
+      throw Refusal{name + " is not a whole number of cards (" + std::to_string(part.cardBytes.size()) +
+                    " bytes, not a multiple of 256); nothing written."};
+  }
+  part.cards = int(part.cardBytes.size() / kRecordSize);
+  std::string notes = target.FindCompanion("TSN");
+  part.noteName = target.Path(notes.empty() ? CompanionName(target.cardName, "tsn") : notes);
+  if (!notes.empty()) {
+    std::string bytes;
+    dosfile::FileStatus status = dosfile::ReadWholeFile(part.noteName, bytes, "Read", ops);
+    if (!status) throw Refusal{"cannot read " + status.detail + "; nothing written."};
+    part.noteBytes = std::move(bytes);
+  }
+  // A card may point at a slot the note file lacks; new notes go after
+  // every slot a card points at, so no two cards share one.
+  part.firstSlot = int(NoteCount(part.noteBytes ? part.noteBytes->size() : 0));
+  for (const CardRecord& card : ParseCardFile(part.cardBytes))
+    if (card.HasNote()) part.firstSlot = std::max(part.firstSlot, card.NoteIndex());
+  return part;
+}
+
+// The next card file of a split: the base name cut so that it and the
+// running number make at most 8 characters.
+CardTarget SplitTarget(const CardTarget& first, int number) {
+  std::string digits = std::to_string(number);
+  std::string base = first.baseName.substr(0, 8 - digits.size()) + digits;
+  return CardTargetNamed(first, base);
+}
+
+struct FileWrite {
+  std::string path;
+  std::string bytes;
+  std::optional<std::string> old;  // what was there (nullopt: no file)
+  std::string tempName;
+};
+
+// Writes the files in order; when one fails, the ones before it are put
+// back as they were. Returns the failure, if any.
+dosfile::FileStatus WriteAll(const std::vector<FileWrite>& writes, dosfile::FileOps& ops,
+                             std::vector<std::string>& messages) {
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    dosfile::FileStatus status = dosfile::ReplaceFile(writes[i].path, writes[i].bytes, "Import", ops, writes[i].tempName);
+    if (status) continue;
+    for (std::size_t j = i; j-- > 0;) {
+      const FileWrite& w = writes[j];
+      dosfile::FileStatus back = w.old ? dosfile::ReplaceFile(w.path, *w.old, "Import", ops, w.tempName)
+                                       : (ops.Unlink(w.path) == 0 ? dosfile::FileStatus::Ok()
+                                                                  : dosfile::FileStatus::Failed("Import", w.path, "delete", errno));
+      if (!back) messages.push_back("could not put " + w.path + " back as it was: " + back.detail);
+    }
+    return status;
+  }
+  return dosfile::FileStatus::Ok();
+}
+
+}  // namespace
+
+std::string SummaryLine(const std::vector<std::pair<std::string, int>>& files, const ImportTally& tally) {
+  int total = 0;
+  for (const auto& file : files) total += file.second;
+  std::string line = Plural(total, "card", "cards") + " added to ";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) line += i + 1 == files.size() ? " and " : ", ";
+    line += files[i].first;
+    if (files.size() > 1) line += " (" + std::to_string(files[i].second) + ")";
+  }
+  return line + "; " + Plural(tally.textsCut, "text", "texts") + " cut, " +
+         Plural(tally.charsReplaced, "character", "characters") + " replaced";
+}
+
+ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTally& tally,
+                          const std::string& cardFileArgument, const ImportOptions& options,
+                          dosfile::FileOps& ops) {
+  ImportOutcome outcome;
+  try {
+    CardTarget first = FindCardTarget(cardFileArgument);
+    std::vector<Part> parts;
+    parts.push_back(ReadPart(first, options, ops));
+    int withNotes = 0;
+    for (const ImportedCard& card : cards) withNotes += card.note ? 1 : 0;
+    const Part& p0 = parts[0];
+    const std::string firstName = first.CardPath();
+    if (!options.split) {
+      int total = p0.cards + int(cards.size());
+      if (total > kMaxCards)
+        throw Refusal{firstName + " would hold " + std::to_string(total) + " cards, but a card file holds at most " +
+                      std::to_string(kMaxCards) + "; nothing written. --split spreads the cards over several card files."};
+      int room = kMaxNotes - p0.firstSlot;
+      if (withNotes > room && !options.dropNotes)
+        throw Refusal{Plural(withNotes, "contact has a note", "contacts have notes") + ", but " + firstName +
+                      " has room for " + std::to_string(room) + " more (a card file holds at most " +
+                      std::to_string(kMaxNotes) + " notes); nothing written. --split spreads the cards over several "
+                      "card files; --drop-notes keeps the notes of the first " + std::to_string(room) +
+                      " and names the others."};
+    }
+    // Cards go into the parts in order; a part is full at 1201 cards or
+    // 246 notes.
+    std::vector<bool> keepNote(cards.size(), false);
+    int nextNumber = 2;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const ImportedCard& card = cards[i];
+      bool note = card.note.has_value();
+      if (note && !options.split && !parts.back().Fits(true)) {
+        note = false;  // --drop-notes
+        outcome.messages.push_back("note not kept (no room for more than " + std::to_string(kMaxNotes) +
+                                   " notes): " + card.label);
+      }
+      if (!parts.back().Fits(note)) {
+        CardTarget next = SplitTarget(first, nextNumber++);
+        while (next.cardName == first.cardName) next = SplitTarget(first, nextNumber++);
+        if (next.exists || !next.FindCompanion("TSN").empty() || !next.FindCompanion("$$L").empty())
+          throw Refusal{"--split would write " + next.CardPath() + ", but it (or its note file or backup) is there "
+                        "already; nothing written."};
+        parts.push_back(ReadPart(next, options, ops));
+      }
+      keepNote[i] = note;
+      parts.back().added.push_back(&card);
+      if (note) ++parts.back().newNotes;
+    }
+
+    std::vector<FileWrite> writes;
+    std::vector<std::pair<std::string, int>> summary;
+    std::size_t index = 0;
+    for (Part& part : parts) {
+      std::string newCards = part.cardBytes;
+      std::string newNotes;
+      if (part.newNotes > 0) {
+        newNotes = part.noteBytes.value_or("").substr(0, std::size_t(part.firstSlot) * kNoteSlotSize);
+        while (newNotes.size() < std::size_t(part.firstSlot) * kNoteSlotSize) newNotes += BlankNoteSlot();
+      }
+      int slot = part.firstSlot;
+      for (const ImportedCard* card : part.added) {
+        CardRecord record = card->record;
+        if (keepNote[index++]) {
+          record.noteNumber = uint8_t(kNoNoteNumber + ++slot);
+          newNotes += EncodeNoteSlot(*card->note);
+        } else if (record.HasNote()) {
+          record.noteNumber = kNoNoteNumber;
+        }
+        newCards.append(record.Bytes());
+      }
+      if (part.newNotes > 0) writes.push_back({part.noteName, std::move(newNotes), part.noteBytes, ""});
+      std::string cardPath = part.target.CardPath();
+      writes.push_back({cardPath, std::move(newCards),
+                        part.target.exists ? std::optional<std::string>(part.cardBytes) : std::nullopt,
+                        part.target.Path(kCardTempName)});
+      summary.emplace_back(cardPath, int(part.added.size()));
+    }
+    if (cards.empty()) writes.clear();  // nothing to add: no file is touched
+    dosfile::FileStatus status = WriteAll(writes, ops, outcome.messages);
+    if (!status) {
+      outcome.messages.push_back("import failed: " + status.detail + "; the card and note files are as they were.");
+      return outcome;
+    }
+    outcome.messages.push_back(SummaryLine(summary, tally));
+    outcome.ok = true;
+  } catch (const Refusal& refusal) {
+    outcome.messages.push_back(refusal.message);
+  }
+  return outcome;
+}
+
+}  // namespace tessel::tesport

@@ -1,0 +1,40 @@
+// The import: contacts laid out as cards, checked against what the card
+// file can hold, appended to it, and the new notes appended to its note
+// file. Refusals come before anything is written; the writes go through a
+// temp file, flushed and renamed, the note file first, and a failed step
+// puts back every file already replaced, so the old card file and note
+// file stay whole.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.h"
+#include "tesport/card_layout.h"
+
+namespace tessel::tesport {
+
+inline constexpr int kMaxCards = 1201;
+inline constexpr const char* kCardTempName = "tempfile.$$$";
+
+struct ImportOptions {
+  bool split = false;      // more card files when one is full
+  bool dropNotes = false;  // notes beyond the 246th are not kept
+  bool force = false;      // go on although the card backup is there
+};
+
+// What became of the import.
+struct ImportOutcome {
+  bool ok = false;
+  std::vector<std::string> messages;  // for standard error, in order; the summary last when ok
+};
+
+// Appends `cards` to the card file named by `cardFileArgument`.
+ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTally& tally,
+                          const std::string& cardFileArgument, const ImportOptions& options,
+                          dosfile::FileOps& ops);
+
+// "1200 cards added to ADDRESS.TSL; 14 texts cut, 3 characters replaced"
+std::string SummaryLine(const std::vector<std::pair<std::string, int>>& files, const ImportTally& tally);
+
+}  // namespace tessel::tesport

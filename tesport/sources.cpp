@@ -1,0 +1,123 @@
+#include "tesport/sources.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <iterator>
+
+#include "tesport/abook_reader.h"
+#include "tesport/csv_contacts.h"
+#include "tesport/vcard_reader.h"
+
+namespace tessel::tesport {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ReadFile(const std::string& path, dosfile::FileOps& ops) {
+  std::string bytes;
+  dosfile::FileStatus status = dosfile::ReadWholeFile(path, bytes, "Read", ops);
+  if (status) return bytes;
+  switch (status.errorNumber) {
+    case EINVAL: throw InputError(path, 0, "not a regular file (a named pipe or a device); nothing read from it");
+    case EISDIR: throw InputError(path, 0, "is a folder, not a file");
+    default: throw InputError(path, 0, std::strerror(status.errorNumber));
+  }
+}
+
+bool IsVcardFileName(std::string_view name) {
+  auto ends = [&](std::string_view ext) {
+    if (name.size() <= ext.size()) return false;
+    std::string_view tail = name.substr(name.size() - ext.size());
+    return std::equal(tail.begin(), tail.end(), ext.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+  };
+  return ends(".vcf") || ends(".vcard");
+}
+
+void ReadVdir(const std::string& folder, dosfile::FileOps& ops, SourceContacts& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) throw InputError(folder, 0, std::strerror(errno));
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name[0] != '.' && IsVcardFileName(name)) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string path = folder + (folder.ends_with("/") ? "" : "/") + name;
+    std::string bytes = ReadFile(path, ops);
+    auto contacts = ReadVcards(bytes, path);
+    if (contacts.empty()) throw InputError(path, 0, "holds no vCard");
+    for (Contact& c : contacts) out.contacts.push_back(std::move(c));
+  }
+}
+
+void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Format> format, SourceContacts& out) {
+  Format f = format.value_or(DetectFormat(bytes));
+  std::vector<Contact> contacts;
+  if (f == Format::Vcard) {
+    contacts = ReadVcards(bytes, name);
+  } else if (f == Format::Abook) {
+    contacts = ReadAbook(bytes, name);
+  } else {
+    CsvImport csv = ReadCsvContacts(bytes, name);
+    contacts = std::move(csv.contacts);
+    if (!csv.unknownColumns.empty()) {
+      std::string notice = name + ": columns not imported:";
+      for (std::size_t i = 0; i < csv.unknownColumns.size(); ++i)
+        notice += (i ? ", " : " ") + csv.unknownColumns[i];
+      out.notices.push_back(notice);
+    }
+  }
+  for (Contact& c : contacts) out.contacts.push_back(std::move(c));
+}
+
+}  // namespace
+
+std::optional<Format> FormatFromName(std::string_view name) {
+  if (name == "vcard") return Format::Vcard;
+  if (name == "csv") return Format::Csv;
+  if (name == "vdir") return Format::Vdir;
+  if (name == "abook") return Format::Abook;
+  return std::nullopt;
+}
+
+Format DetectFormat(std::string_view bytes) {
+  if (LooksLikeVcard(bytes)) return Format::Vcard;
+  if (LooksLikeAbook(bytes)) return Format::Abook;
+  return Format::Csv;
+}
+
+SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
+                           std::istream& standardInput, dosfile::FileOps& ops) {
+  SourceContacts out;
+  for (const std::string& source : sources) {
+    if (source == "-") {
+      if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
+      std::string bytes(std::istreambuf_iterator<char>(standardInput), {});
+      ReadBytes("(standard input)", bytes, format, out);
+      continue;
+    }
+    bool folder = IsFolder(source);
+    if (folder && format && format != Format::Vdir) throw InputError(source, 0, "is a folder, not a file");
+    if (!folder && format == Format::Vdir) {
+      struct stat st;
+      throw InputError(source, 0, ::stat(source.c_str(), &st) == 0 ? "is not a folder (a vdir is a folder of .vcf files)"
+                                                                   : std::strerror(errno));
+    }
+    if (folder) ReadVdir(source, ops, out);
+    else ReadBytes(source, ReadFile(source, ops), format, out);
+  }
+  return out;
+}
+
+}  // namespace tessel::tesport

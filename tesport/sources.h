@@ -1,0 +1,37 @@
+// Reading the contacts of the sources an import names: vCard files, CSV
+// files, abook's file, or a vdir (a folder of .vcf files). Without a
+// format the content decides: BEGIN:VCARD makes a vCard, a [format]
+// section abook's file, a folder a vdir, anything else CSV with a header
+// row.
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.h"
+#include "tesport/contact.h"
+
+namespace tessel::tesport {
+
+enum class Format { Vcard, Csv, Vdir, Abook };
+
+// "vcard", "csv", "vdir", "abook"; nullopt for another word.
+std::optional<Format> FormatFromName(std::string_view name);
+
+struct SourceContacts {
+  std::vector<Contact> contacts;
+  std::vector<std::string> notices;  // for standard error (CSV columns passed over)
+};
+
+// The contacts of every source in order ("-" is standard input). Throws
+// InputError for bad content, a source that cannot be read, a named pipe
+// or device, or a folder where a file is expected (and the other way
+// round).
+SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
+                           std::istream& standardInput, dosfile::FileOps& ops);
+
+// The format of bytes read from a file, from their content.
+Format DetectFormat(std::string_view bytes);
+
+}  // namespace tessel::tesport

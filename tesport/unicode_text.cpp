@@ -1,0 +1,206 @@
+#include "tesport/unicode_text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "common/cp437.h"
+#include "common/text_fold.h"
+
+namespace tessel::tesport {
+namespace {
+
+// Windows-1252 0x80-0x9F; the five unassigned bytes keep their C1 value.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t Cp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b); }
+
+char32_t Latin9(unsigned char b) {
+  switch (b) {
+    case 0xA4: return 0x20AC;
+    case 0xA6: return 0x0160;
+    case 0xA8: return 0x0161;
+    case 0xB4: return 0x017D;
+    case 0xB8: return 0x017E;
+    case 0xBC: return 0x0152;
+    case 0xBD: return 0x0153;
+    case 0xBE: return 0x0178;
+    default: return b;
+  }
+}
+
+// Length of the well-formed UTF-8 sequence at `pos`, 0 when there is none
+// (overlong forms, surrogates and code points past U+10FFFF included).
+std::size_t Utf8Length(std::string_view s, std::size_t pos) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b = at(pos);
+  if (b < 0x80) return 1;
+  std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || pos + n > s.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((at(pos + i) & 0xC0) != 0x80) return 0;
+  unsigned char c = at(pos + 1);
+  if (b == 0xE0 && c < 0xA0) return 0;
+  if (b == 0xED && c >= 0xA0) return 0;
+  if (b == 0xF0 && c < 0x90) return 0;
+  if (b == 0xF4 && c >= 0x90) return 0;
+  return n;
+}
+
+template <typename Map>
+std::string SingleByteToUtf8(std::string_view bytes, Map map) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) cp437::AppendUtf8(out, map(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+// Close letters for the Latin letters that code page 437 lacks, from
+// U+00C0 and from U+0100 on.
+constexpr std::string_view kLatin1Letters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+constexpr std::string_view kLatinExtendedA =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+// Other characters with a close form, sorted by code point.
+constexpr std::array<std::pair<char32_t, std::string_view>, 40> kCloseForms = {{
+    {0x00A6, "|"},   {0x00A9, "(c)"}, {0x00AD, "-"},   {0x00AE, "(R)"}, {0x00B3, "3"},   {0x00B4, "'"},
+    {0x00B8, ","},   {0x00B9, "1"},   {0x00BE, "3/4"}, {0x0192, "\x9F"}, {0x01CD, "A"},  {0x01CE, "a"},
+    {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},   {0x021B, "t"},   {0x02C6, "^"},   {0x02DC, "~"},
+    {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
+    {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
+    {0x201E, "\""},  {0x201F, "\""},  {0x2022, "\xF9"}, {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""},
+    {0x2039, "<"},   {0x203A, ">"},   {0x20AC, "EUR"}, {0x2122, "TM"},
+}};
+
+// The close form of a code point, empty when there is none.
+std::string_view CloseForm(char32_t cp) {
+  if (cp >= 0xC0 && cp < 0x100) return kLatin1Letters.substr(cp - 0xC0, 1);
+  if (cp >= 0x100 && cp < 0x180) return kLatinExtendedA.substr(cp - 0x100, 1);
+  auto it = std::lower_bound(kCloseForms.begin(), kCloseForms.end(), cp,
+                             [](const auto& entry, char32_t value) { return entry.first < value; });
+  if (it != kCloseForms.end() && it->first == cp) return it->second;
+  if (cp == 0x00A0 || cp == 0x2002 || cp == 0x2003 || cp == 0x2009 || cp == 0x202F) return " ";
+  return {};
+}
+
+bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+
+}  // namespace
+
+char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
+  std::size_t n = Utf8Length(s, pos);
+  auto at = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(s[i])); };
+  char32_t cp;
+  switch (n) {
+    case 1: cp = at(pos); break;
+    case 2: cp = ((at(pos) & 0x1F) << 6) | (at(pos + 1) & 0x3F); break;
+    case 3: cp = ((at(pos) & 0x0F) << 12) | ((at(pos + 1) & 0x3F) << 6) | (at(pos + 2) & 0x3F); break;
+    case 4:
+      cp = ((at(pos) & 0x07) << 18) | ((at(pos + 1) & 0x3F) << 12) | ((at(pos + 2) & 0x3F) << 6) |
+           (at(pos + 3) & 0x3F);
+      break;
+    default: cp = Cp1252(static_cast<unsigned char>(s[pos])); n = 1; break;
+  }
+  pos += n;
+  return cp;
+}
+
+std::string NormalizeUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t n = Utf8Length(bytes, pos);
+    if (n > 0) {
+      out.append(bytes.substr(pos, n));
+      pos += n;
+    } else {
+      cp437::AppendUtf8(out, Cp1252(static_cast<unsigned char>(bytes[pos++])));
+    }
+  }
+  return out;
+}
+
+std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
+  std::string name = Lower(charset);
+  if (name == "iso-8859-1" || name == "latin1" || name == "iso8859-1" || name == "latin-1")
+    return SingleByteToUtf8(bytes, [](unsigned char b) { return char32_t(b); });
+  if (name == "iso-8859-15" || name == "latin9" || name == "iso8859-15")
+    return SingleByteToUtf8(bytes, Latin9);
+  if (name == "windows-1252" || name == "cp1252")
+    return SingleByteToUtf8(bytes, Cp1252);
+  return NormalizeUtf8(bytes);
+}
+
+std::string ToCardText(std::string_view utf8, ImportTally& tally) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = NextCodePoint(utf8, pos);
+    if (cp == '\r') {
+      if (pos < utf8.size() && utf8[pos] == '\n') ++pos;
+      out += '\n';
+    } else if (cp == '\n') {
+      out += '\n';
+    } else if (cp == '\t') {
+      out += ' ';
+    } else if (cp >= 32 && cp < 127) {
+      out += char(cp);
+    } else if (int b = cp >= 128 ? cp437::FromUnicode(cp) : -1; b >= 128) {
+      out += char(b);
+    } else if (IsCombiningMark(cp)) {
+      ++tally.charsReplaced;  // the letter before it stands for both
+    } else {
+      std::string_view close = CloseForm(cp);
+      out += close.empty() ? std::string_view("?") : close;
+      ++tally.charsReplaced;
+    }
+  }
+  return out;
+}
+
+std::string CardTextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) cp437::AppendUtf8(out, cp437::ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string BytesToRaw(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    cp437::AppendUtf8(out, b == 0 ? char32_t(0x2400) : cp437::ToUnicode(b));
+  }
+  return out;
+}
+
+std::string RawToBytes(std::string_view utf8, ImportTally& tally) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(utf8, pos);
+    int b = cp == 0x2400 ? 0 : cp >= 32 ? cp437::FromUnicode(cp) : -1;
+    if (b >= 0) {
+      out += char(b);
+    } else {
+      out += ToCardText(utf8.substr(start, pos - start), tally);
+    }
+  }
+  return out;
+}
+
+}  // namespace tessel::tesport

@@ -1,0 +1,50 @@
+// Text between the address-book formats (Unicode, mostly UTF-8) and the
+// cards (code page 437): decoding the charsets that vCard 2.1 files
+// declare, taking bytes that are not UTF-8 as Windows-1252, turning
+// Unicode into code page 437 with close letters where the code page has
+// none, and the byte-exact glyph form that carries a card's raw lines.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tessel::tesport {
+
+// What an import changed in the texts it placed, for the summary line.
+struct ImportTally {
+  int textsCut = 0;        // values and notes longer than their room
+  int charsReplaced = 0;   // characters transliterated or replaced by "?"
+};
+
+// Text of unknown origin as valid UTF-8: well-formed UTF-8 sequences stay,
+// every other byte is read as Windows-1252 (what old exports that declare
+// nothing mostly are).
+std::string NormalizeUtf8(std::string_view bytes);
+
+// Bytes in a named charset as UTF-8: UTF-8, US-ASCII, ISO-8859-1 (Latin-1),
+// ISO-8859-15 and Windows-1252, names without regard to case; an unknown
+// charset is read as NormalizeUtf8 does.
+std::string CharsetToUtf8(std::string_view bytes, std::string_view charset);
+
+// UTF-8 as code page 437 for a card or a note. A character the code page
+// lacks becomes a close letter (ł → l, “ → ") or "?"; both are counted.
+// Tabs become blanks; line ends (CR LF, CR, LF) become one "\n"; other
+// control characters count as replaced ("?"), as do characters whose only
+// code page 437 form is a control byte (the PC glyph •, ♪ …).
+std::string ToCardText(std::string_view utf8, ImportTally& tally);
+
+// Card bytes as UTF-8 text for the standard properties: every byte as its
+// glyph, NUL as a blank.
+std::string CardTextToUtf8(std::string_view bytes);
+
+// The raw form of card bytes: every byte as its code page 437 glyph
+// (control bytes included: ☺, ◙ …), NUL as U+2400 (␀), so that RawToBytes
+// gives the same bytes back.
+std::string BytesToRaw(std::string_view bytes);
+// The bytes of a raw text; a character that is no glyph of the code page is
+// taken as ToCardText takes it (and counted).
+std::string RawToBytes(std::string_view utf8, ImportTally& tally);
+
+// Decodes one code point at `pos` of valid UTF-8 and moves `pos` past it.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
+
+}  // namespace tessel::tesport

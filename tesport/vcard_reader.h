@@ -1,0 +1,27 @@
+// Reads vCard files, versions 2.1, 3.0 and 4.0: unfolding (and the
+// quoted-printable soft line breaks of 2.1), grouped properties, CHARSET
+// and ENCODING parameters, escaped values. Properties that no card line
+// or note takes (PHOTO, UID, KEY …) are passed over.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tesport/contact.h"
+
+namespace tessel::tesport {
+
+// The contacts of one vCard file's bytes, in file order. Throws
+// InputError (with `fileName` and the line) for a line that is no
+// property, text outside BEGIN:VCARD … END:VCARD, or a card never ended.
+std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName);
+
+// True when the text (after a byte-order mark and blank lines) begins with
+// BEGIN:VCARD.
+bool LooksLikeVcard(std::string_view bytes);
+
+// Undoes the escapes of a text value: \n and \N a line end, \\ \, \; \:
+// the character itself; any other backslash stays.
+std::string UnescapeText(std::string_view value);
+
+}  // namespace tessel::tesport
