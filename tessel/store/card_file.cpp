@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
 #include "tessel/store/note_removal_journal.h"
 
