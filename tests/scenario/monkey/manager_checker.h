@@ -9,6 +9,7 @@
 #include "scenario/monkey/key_monkey.h"
 #include "scenario/monkey/playground.h"
 #include "tessel/shell/card_loading.h"
+#include "tessel/store/note_removal_journal.h"
 
 namespace tessel::testing::monkey {
 
@@ -97,7 +98,9 @@ class Checker {
   }
 
   // When the open card file changes on disk while it stays open, it was
-  // saved: it must hold exactly records 1 … recordCount.
+  // saved: it must hold exactly records 1 … recordCount. Or a record with
+  // a note was deleted: the file on disk then got the note links that the
+  // shortened note file needs, and nothing else changed.
   std::string CheckOpenFile() {
     const store::RecordTable& t = program_.table;
     const std::string onDisk = dosfile::FindFileNoCase("", t.cardFileName);
@@ -107,17 +110,29 @@ class Checker {
     const bool changed = !(stamp == lastStamp_);
     lastPath_ = path;
     lastStamp_ = stamp;
-    if (!sameFile || !changed || stamp.size < 0) return "";
+    if (sameFile && !changed) return "";
+    std::string before = std::move(lastBytes_);
+    std::error_code error;
+    lastBytes_ = stamp.size >= 0 && fs::is_regular_file(path, error) ? ReadFileBytes(path) : "";
+    if (!sameFile || stamp.size < 0) return "";
     if (Upper(t.cardFileName) == "CAPTURE.TSL" || !program_.store.unreadableFile.empty()) return "";
-    const std::string bytes = ReadFileBytes(path);
+    const std::string& bytes = lastBytes_;
     const std::string table = CardFileBytes(std::span(t.records.data() + 1, std::size_t(t.recordCount)));
     // Loading the open name again where the file had gone (deleted from the
     // file menu) creates it empty; the view then holds one blank record.
     if (bytes.empty() && t.recordCount == 1 && t.records[1] == BlankRecord()) return "";
-    if (bytes != table)
+    if (bytes != table && !NoteLinksRewritten(before, bytes))
       return path.string() + " changed on disk to " + std::to_string(bytes.size()) +
              " bytes that are not the table's " + std::to_string(t.recordCount) + " records";
     return "";
+  }
+
+  static bool NoteLinksRewritten(const std::string& before, const std::string& after) {
+    if (before.size() != after.size() || before == after) return false;
+    for (int number = kFirstNoteNumber; number <= 255; ++number)
+      for (const bool moved : {true, false})
+        if (store::CardBytesWithoutNote(before, uint8_t(number), moved) == after) return true;
+    return false;
   }
 
   std::string CheckScreen() const {
@@ -370,6 +385,7 @@ class Checker {
   const Playground& ground_;
   fs::path lastPath_;
   FileStamp lastStamp_;
+  std::string lastBytes_;
   WindowWatch windows_;
   bool menuBefore_ = false;
   int beepsBefore_ = 0;

@@ -140,7 +140,7 @@ class BadNoteFile : public NoteWindowTest {
 
 TEST_F(BadNoteFile, ADirectory) {
   std::filesystem::create_directory("ADDRESS.tsn");
-  ExpectRefused("Notes: Is director");
+  ExpectRefused("Notes: Directory");
   EXPECT_TRUE(std::filesystem::is_directory("ADDRESS.tsn"));
 }
 

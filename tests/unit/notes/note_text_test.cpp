@@ -108,7 +108,7 @@ TEST_F(TextFiles, ANamedPipeIsRefusedWithoutWaiting) {
 
 TEST_F(TextFiles, ADirectoryIsRefused) {
   std::filesystem::create_directory("DIR.TXT");
-  EXPECT_EQ(notes::ReadTextFile("DIR.TXT", lines).summary, "Import: Is director") << "cut to the message slot";
+  EXPECT_EQ(notes::ReadTextFile("DIR.TXT", lines).summary, "Import: Directory") << "cut to the message slot";
 }
 
 TEST_F(TextFiles, AReadFailureLeavesTheNoteAsItWas) {

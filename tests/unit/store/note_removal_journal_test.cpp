@@ -125,7 +125,9 @@ TEST_F(NoteRemovalJournalTest, ACardFileWithoutLinksToTheMovedSlotsIsNotRewritte
     FaultyFileOps ops;
     ASSERT_TRUE(RemoveNoteAndItsLinks("OLD.TSL", "OLD.TSN", Notes("ABCDE"), 12, ops));
     EXPECT_EQ(Bytes("OLD.TSN"), Notes("ABDE"));
-    if (cardFileExists) EXPECT_EQ(Bytes("OLD.TSL"), Cards({9, 10, 11}));
+    if (cardFileExists) {
+      EXPECT_EQ(Bytes("OLD.TSL"), Cards({9, 10, 11}));
+    }
     EXPECT_EQ(std::count(ops.calls().begin(), ops.calls().end(), FileStep::Rename), 1) << "one replace";
     ExpectNoLeftovers();
   }

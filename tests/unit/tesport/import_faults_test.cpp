@@ -105,7 +105,9 @@ TEST(ImportFaults, APowerLossAtAnyCallLeavesWholeFiles) {
     EXPECT_TRUE(cards == before.cards || cards == after.cards) << "call " << at;
     EXPECT_TRUE(notes == before.notes || notes == after.notes) << "call " << at;
     // The note file goes first: new cards never point at notes not yet written.
-    if (cards == after.cards) EXPECT_EQ(notes, after.notes) << "call " << at;
+    if (cards == after.cards) {
+      EXPECT_EQ(notes, after.notes) << "call " << at;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // cards and 246 notes with --split and --drop-notes.
 #include <sys/stat.h>
 
+#include "common/program_info.h"
 #include "tesport_fixture.h"
 
 namespace tessel::tesport {
@@ -281,7 +282,7 @@ TEST(CommandLine, PrintsTheMappingAndRefusesWrongCommands) {
   for (const char* text : {"tesport import [--from vcard|csv|vdir|abook]", "tesport export [--to vcard|csv|vdir]",
                            "line 1  the formatted name", "memo 4  the birthday (yy-mm-dd)", "X-TESSEL-"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
-  EXPECT_EQ(Tesport({"--version"}).out, "tesport 1.0\n");
+  EXPECT_EQ(Tesport({"--version"}).out, "tesport " + std::string(Version()) + "\n");
   const std::vector<std::string> wrong[] = {
       {}, {"frobnicate"}, {"import", "only-one"}, {"import", "--from", "xml", "a", "b"},
       {"import", "--split", "--drop-notes", "a", "b"}, {"export"}, {"export", "--to", "abook", "a"},
