@@ -356,7 +356,10 @@ FileStatus RemoveIfExists(const std::string& name, std::string_view action, File
 namespace tessel::dosfile {
 
 bool LockHeldByOther(const std::string& name) {
-  const std::string found = FindFileNoCase("", name);
+  const std::size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : name.substr(0, slash);
+  const std::string file = FindFileNoCase(dir, name.substr(slash == std::string::npos ? 0 : slash + 1));
+  const std::string found = file.empty() || dir.empty() ? file : dir + "/" + file;
   if (found.empty()) return false;
   const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -146,7 +146,7 @@ namespace tessel::dosfile {
 // kernel drops the lock when the holder ends, however it ends.
 
 // True when another process holds the lock on the lock file `name` (an
-// existing file, matched without regard to case). A missing file, or one
+// existing file, its last part matched without regard to case). A missing file, or one
 // that cannot be opened, is not locked.
 bool LockHeldByOther(const std::string& name);
 
