@@ -77,15 +77,23 @@ Screen WithCharacterTyped(Screen s) {
   return s;
 }
 
-std::size_t FullRepaintBytes(const Screen& s) {
-  FrameWriter w;
+// The writer for a terminal that erases in its own colours (every cell
+// written), and for one of the screen's size that erases in colour.
+FrameWriter Writer(bool erasing) {
+  FrameWriter w(tessel::console::FrameOptions{true, erasing});
+  w.SetTerminalFitsScreen(true);
+  return w;
+}
+
+std::size_t FullRepaintBytes(const Screen& s, bool erasing) {
+  FrameWriter w = Writer(erasing);
   std::string out;
   w.Write(s, out);
   return out.size();
 }
 
-std::size_t ChangeBytes(const Screen& before, const Screen& after) {
-  FrameWriter w;
+std::size_t ChangeBytes(const Screen& before, const Screen& after, bool erasing) {
+  FrameWriter w = Writer(erasing);
   std::string out;
   w.Write(before, out);
   out.clear();
@@ -93,9 +101,9 @@ std::size_t ChangeBytes(const Screen& before, const Screen& after) {
   return out.size();
 }
 
-void PrintFigures() {
+void PrintFigures(bool erasing) {
   Screen base = CardScreen(1);
-  std::size_t full = FullRepaintBytes(base);
+  std::size_t full = FullRepaintBytes(base, erasing);
   struct Row {
     const char* what;
     Screen after;
@@ -106,9 +114,10 @@ void PrintFigures() {
       {"one character typed", WithCharacterTyped(base)},
       {"nothing changed", base},
   };
-  std::printf("Frame bytes against a full repaint of 80 x 25 (%zu bytes):\n", full);
+  std::printf("Frame bytes against a full repaint of 80 x 25 (%zu bytes), %s:\n", full,
+              erasing ? "terminal erasing in colour" : "every cell written");
   for (const Row& r : rows) {
-    std::size_t bytes = ChangeBytes(base, r.after);
+    std::size_t bytes = ChangeBytes(base, r.after, erasing);
     std::printf("  %-34s %6zu bytes  %6.2f%% of a full repaint\n", r.what, bytes,
                 100.0 * double(bytes) / double(full));
   }
@@ -117,7 +126,7 @@ void PrintFigures() {
 
 void BM_FullRepaint(benchmark::State& state) {
   Screen s = CardScreen(1);
-  FrameWriter w;
+  FrameWriter w = Writer(state.range(0) != 0);
   std::string out;
   out.reserve(16384);
   for (auto _ : state) {
@@ -128,7 +137,7 @@ void BM_FullRepaint(benchmark::State& state) {
   }
   state.counters["bytes"] = double(out.size());
 }
-BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(1);
 
 // Alternates between two screens, so every frame carries the change.
 void RunChange(benchmark::State& state, const Screen& a, const Screen& b) {
@@ -175,7 +184,8 @@ BENCHMARK(BM_NothingChanged);
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrintFigures();
+  PrintFigures(false);
+  PrintFigures(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

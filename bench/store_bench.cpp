@@ -3,6 +3,8 @@
 // write + fsync as the floors the store cannot beat.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+
+#include <cerrno>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,14 +62,42 @@ void Save(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * count * 256);
 }
 
-// The card backup that every load makes (a durable byte copy).
+// The load as the manager makes it: the backups left for later.
+void LoadLeavingBackups(benchmark::State& state) {
+  BenchDir dir;
+  int count = int(state.range(0));
+  WriteCards("ADDRESS.TSL", count);
+  store::RecordTable table;
+  store::StoreState storeState;
+  store::ReserveRecordTable(table);
+  for (auto _ : state) {
+    table.cardFileName = "ADDRESS.TSL";
+    store::LoadResult result = store::ReadCardFile(table, storeState, store::RealFileOps(), store::LoadBackups::Later);
+    if (result.outcome != store::LoadOutcome::Loaded || table.recordCount != count) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(table.records.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * count * 256);
+}
+
+// A file system that offers no clone and no in-kernel copy.
+class PlainCopyOps : public dosfile::FileOps {
+ public:
+  int Clone(int, int) override { return errno = EOPNOTSUPP, -1; }
+  ssize_t CopyRange(int, int, std::size_t) override { return errno = EXDEV, -1; }
+};
+
+// The card backup that every load makes (a durable byte copy): as the
+// system copies it (clone or copy_file_range), and by the plain copy.
 void Backup(benchmark::State& state) {
   BenchDir dir;
   int count = int(state.range(0));
   WriteCards("ADDRESS.TSL", count);
+  PlainCopyOps plain;
+  dosfile::FileOps& ops = state.range(1) ? dosfile::RealFileOps() : plain;
   for (auto _ : state)
-    if (!store::CopyFileBytes("ADDRESS.TSL", "ADDRESS.$$L").ok()) state.SkipWithError("copy failed");
+    if (!store::CopyFileBytes("ADDRESS.TSL", "ADDRESS.$$L", ops).ok()) state.SkipWithError("copy failed");
   state.SetBytesProcessed(int64_t(state.iterations()) * count * 256);
+  state.SetLabel(state.range(1) ? "system copy" : "plain copy");
 }
 
 // The floor for loading: read the file to its end and throw it away.
@@ -100,7 +130,8 @@ void WriteFsyncFloor(benchmark::State& state) {
 
 BENCHMARK(Load)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Save)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Backup)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadLeavingBackups)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Backup)->Args({1, 1})->Args({1201, 1})->Args({1201, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadFloor)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteFsyncFloor)->Arg(1)->Arg(1201)->Unit(benchmark::kMicrosecond);
 

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,10 @@ int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
 }
 int FileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
 int FileOps::Access(const std::string& path, int mode) { return ::access(path.c_str(), mode); }
+int FileOps::Clone(int from, int to) { return ::ioctl(to, FICLONE, from); }
+ssize_t FileOps::CopyRange(int from, int to, std::size_t size) {
+  return ::copy_file_range(from, nullptr, to, nullptr, size, 0);
+}
 
 FileOps& RealFileOps() {
   static FileOps real;  // stateless

@@ -55,6 +55,12 @@ class FileOps {
   virtual int RenameNoReplace(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path);
   virtual int Access(const std::string& path, int mode);
+  // Copies the file system makes itself: a clone of the whole of `from`
+  // into the empty `to` (FICLONE, where blocks can be shared), and up to
+  // `size` bytes from `from`'s offset to `to`'s (copy_file_range). -1 with
+  // errno where the file system does not offer them.
+  virtual int Clone(int from, int to);
+  virtual ssize_t CopyRange(int from, int to, std::size_t size);
 };
 
 // The real system calls (stateless).
@@ -102,6 +108,9 @@ class SafeWriter {
   FileStatus Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
   FileStatus Commit();
   void Abort();
+  // The temp file between Begin and Commit (-1 otherwise), for copies that
+  // the file system makes into it.
+  int descriptor() const { return fd_; }
 
  private:
   FileStatus Fail(std::string_view name, std::string_view step, int error);

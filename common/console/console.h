@@ -5,7 +5,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "common/console/keys.h"
 #include "common/console/screen.h"
@@ -51,8 +53,26 @@ class Console {
   // screen written into the normal screen at the cursor, with colours.
   virtual void EndKeepingRegion(int top, int left, int bottom, int right) = 0;
 
+  // Work that may wait until the screen is on the terminal but must be
+  // done before the next key is handed back (the backups a load makes):
+  // GetKey runs it once the frame is out, then shows what it drew. Work
+  // still waiting from before is done first.
+  void DeferUntilKey(std::function<void()> work) {
+    RunDeferred();
+    deferred_ = std::move(work);
+  }
+  // Runs the deferred work now; false when there was none.
+  bool RunDeferred() {
+    if (!deferred_) return false;
+    std::function<void()> work = std::move(deferred_);
+    deferred_ = nullptr;
+    work();
+    return true;
+  }
+
  private:
   Screen screen_;
+  std::function<void()> deferred_;
 };
 
 // The error tone: 950 Hz for one clock tick.

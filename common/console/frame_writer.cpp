@@ -1,7 +1,9 @@
 #include "common/console/frame_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <string_view>
 
 #include "common/cp437.h"
 
@@ -37,6 +39,17 @@ int Foreground(Attribute a) {
 }
 int Background(Attribute a) { return 40 + kAnsiColour[(a >> 4) & 7]; }
 bool Blinks(Attribute a) { return (a & 0x80) != 0; }
+
+constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+constexpr std::string_view kEndFrame = "\x1b[?2026l";
+
+// The colour most blank cells have (not blinking): the colour to clear in.
+Attribute CommonestBlank(const Screen& screen) {
+  int count[256] = {};
+  for (const Cell& cell : screen.cells())
+    if (cell.ch == ' ' && !Blinks(cell.attr)) ++count[cell.attr];
+  return Attribute(std::max_element(count, count + 256) - count);
+}
 
 // Writes a number into buf, returns the length.
 int FormatNumber(char* buf, int n) {
@@ -136,41 +149,55 @@ void FrameWriter::Invalidate() {
 
 void FrameWriter::Write(const Screen& screen, std::string& out) {
   std::size_t start = out.size();
-  if (synchronized_) out += "\x1b[?2026h";
-  std::size_t body = out.size();
+  rowsChanged_ = 0;
   WriteCells(screen, out);
   WriteCursor(screen, out);
-  if (out.size() == body) {
-    out.resize(start);
-    return;
+  if (options_.synchronizedUpdate && std::popcount(rowsChanged_) > 1) {
+    out.insert(start, kBeginFrame);
+    out += kEndFrame;
   }
-  if (synchronized_) out += "\x1b[?2026l";
 }
 
 void FrameWriter::WriteCells(const Screen& screen, std::string& out) {
   if (!valid_) {
-    // Clear the whole terminal, which may be larger than the screen.
+    valid_ = true;
+    if (options_.backgroundErase && fits_) {
+      ClearInColour(CommonestBlank(screen), out);
+      for (int r = 1; r <= Screen::kRows; ++r) WriteRow(screen, r, false, out);
+      return;
+    }
+    // Clear the whole terminal, which may be larger than the screen, in its
+    // own colours; then every cell is sent.
     out += "\x1b[0m\x1b[H\x1b[2J";
     attr_ = -1;
     row_ = column_ = 1;
-    for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kColumns; ++c) WriteCell(r, c, screen.At(r, c), out);
-    valid_ = true;
+    for (int r = 1; r <= Screen::kRows; ++r) WriteRow(screen, r, true, out);
     return;
   }
-  for (int r = 1; r <= Screen::kRows; ++r) WriteRow(screen, r, out);
+  for (int r = 1; r <= Screen::kRows; ++r) WriteRow(screen, r, false, out);
 }
 
-void FrameWriter::WriteRow(const Screen& screen, int row, std::string& out) {
+void FrameWriter::ClearInColour(Attribute attr, std::string& out) {
+  // The colour first: the clear fills the screen with its background.
+  AppendFullSgr(out, attr);
+  out += "\x1b[H\x1b[2J";
+  attr_ = attr;
+  row_ = column_ = 1;
+  shown_.fill(Cell{' ', attr});
+  rowsChanged_ = ~uint32_t(0);
+}
+
+void FrameWriter::WriteRow(const Screen& screen, int row, bool all, std::string& out) {
   const Cell* shown = &shown_[(row - 1) * Screen::kColumns];
   const Cell* wanted = &screen.cells()[(row - 1) * Screen::kColumns];
   static_assert(sizeof(Cell) == 2, "cells compare as bytes");
-  if (std::memcmp(wanted, shown, sizeof(Cell) * Screen::kColumns) == 0) return;
+  if (!all && std::memcmp(wanted, shown, sizeof(Cell) * Screen::kColumns) == 0) return;
+  auto same = [&](int c) { return !all && shown[c - 1] == wanted[c - 1]; };
   int c = 1;
   while (c <= Screen::kColumns) {
-    if (shown[c - 1] == wanted[c - 1]) {
+    if (same(c)) {
       int next = c;
-      while (next <= Screen::kColumns && shown[next - 1] == wanted[next - 1]) ++next;
+      while (next <= Screen::kColumns && same(next)) ++next;
       if (next > Screen::kColumns) return;
       // A short stretch of unchanged cells right at the cursor may cost
       // less to write again than to move over.
@@ -183,10 +210,49 @@ void FrameWriter::WriteRow(const Screen& screen, int row, std::string& out) {
       c = next;
       continue;
     }
+    if (int after = EraseRun(screen, row, c, all, out)) {
+      c = after;
+      continue;
+    }
     MoveTo(row, c, out);
     WriteCell(row, c, wanted[c - 1], out);
     ++c;
   }
+}
+
+int FrameWriter::EraseRun(const Screen& screen, int row, int column, bool all, std::string& out) {
+  if (!options_.backgroundErase) return 0;
+  const Cell blank = screen.At(row, column);
+  // A blinking blank is left to be written: erased cells do not blink.
+  if (blank.ch != ' ' || Blinks(blank.attr)) return 0;
+  const Cell* shown = &shown_[(row - 1) * Screen::kColumns];
+  const Cell* wanted = &screen.cells()[(row - 1) * Screen::kColumns];
+  int end = column;
+  int changed = 0;
+  for (; end <= Screen::kColumns && wanted[end - 1] == blank; ++end) changed += all || shown[end - 1] != blank;
+  char erase[16];
+  int length = 0;
+  if (end > Screen::kColumns && fits_) {
+    // Erase to the end of the line: three bytes for any number of blanks.
+    if (changed < 3) return 0;
+    length = 3;
+    std::memcpy(erase, "\x1b[K", 3);
+  } else {
+    // Erase characters leaves the cursor at the run's start, so a move
+    // over the run usually follows: worth it for long runs only.
+    if (changed < 10) return 0;
+    erase[length++] = '\x1b';
+    erase[length++] = '[';
+    length += FormatNumber(erase + length, end - column);
+    erase[length++] = 'X';
+  }
+  MoveTo(row, column, out);
+  SetAttribute(blank.attr, out);
+  out.append(erase, std::size_t(length));
+  Cell* shownRow = &shown_[(row - 1) * Screen::kColumns];
+  std::fill(shownRow + (column - 1), shownRow + (end - 1), blank);
+  rowsChanged_ |= uint32_t(1) << (row - 1);
+  return end;
 }
 
 int FrameWriter::RewriteCost(const Screen& screen, int row, int from, int to) const {
@@ -205,6 +271,7 @@ void FrameWriter::WriteCell(int row, int column, Cell cell, std::string& out) {
   SetAttribute(cell.attr, out);
   AppendGlyph(out, cell.ch);
   shown_[(row - 1) * Screen::kColumns + (column - 1)] = cell;
+  rowsChanged_ |= uint32_t(1) << (row - 1);
   // With autowrap off the cursor stays on the last column; take it as
   // unknown there so that the next move is absolute.
   if (column < Screen::kColumns) {

@@ -13,6 +13,7 @@ void HeadlessConsole::Type(std::string_view utf8Text) {
 }
 
 Key HeadlessConsole::GetKey() {
+  RunDeferred();
   ++keyWaits;
   if (script.empty()) throw ScriptEnded();
   Key k = script.front();

@@ -1,6 +1,8 @@
 // The headless console for tests: keys come from a script, tones are
 // recorded, and the screen can be read back as text and attributes. When
 // the script runs out, GetKey throws ScriptEnded, so no test can hang.
+// GetKey runs deferred work first, where a terminal would have sent the
+// frame.
 #pragma once
 #include <deque>
 #include <initializer_list>

@@ -54,8 +54,12 @@ struct TerminalConsole::State {
   bool finished = false;  // the terminal is given back; nothing more is drawn
   FrameClock::time_point lastFrame{};
 
-  explicit State(const TerminalOptions& o)
-      : options(o), modes{o.mouse}, in(o.inputFd), out(o.outputFd), writer(o.synchronizedUpdate) {
+  explicit State(const TerminalOptions& o, bool erasesInColour)
+      : options(o),
+        modes{o.mouse},
+        in(o.inputFd),
+        out(o.outputFd),
+        writer(FrameOptions{o.synchronizedUpdate, o.backgroundErase && erasesInColour}) {
     output.reserve(16384);
   }
 };
@@ -85,6 +89,19 @@ bool TerminalHasColour() {
   return t.find("-mono") == std::string::npos && t.find("-m-") == std::string::npos;
 }
 
+// Terminals that fill erased cells with the current background colour
+// (xterm and its kin, VTE, kitty, tmux, the Linux console …). GNU screen
+// does so only when told (its "-bce" entries); a TERM of "screen" inside
+// tmux is tmux's own.
+bool TerminalErasesInColour() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return false;
+  std::string t = term;
+  if (t == "dumb") return false;
+  if (t.rfind("screen", 0) == 0) return t.find("bce") != std::string::npos || std::getenv("TMUX") != nullptr;
+  return true;
+}
+
 void Send(TerminalConsole::State& s, const std::string& bytes) {
   WriteAll(s.out, bytes.data(), bytes.size());
 }
@@ -110,8 +127,10 @@ void ReadSize(TerminalConsole::State& s) {
   winsize ws{};
   if (::ioctl(s.out, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
     s.tooSmall = false;  // size unknown: assume it fits
+    s.writer.SetTerminalFitsScreen(false);
     return;
   }
+  s.writer.SetTerminalFitsScreen(ws.ws_row == Screen::kRows && ws.ws_col == Screen::kColumns);
   s.tooSmall = ws.ws_row < Screen::kRows || ws.ws_col < Screen::kColumns;
   if (s.tooSmall) Send(s, SmallTerminalBytes(ws.ws_row, ws.ws_col));
 }
@@ -228,6 +247,7 @@ void TerminalConsole::Restore() {
 Key TerminalConsole::GetKey() {
   State& s = *state_;
   ShowFrame(s, screen());
+  if (RunDeferred()) ShowFrame(s, screen());
   Key key;
   while (!TakeKey(s, screen(), true, key)) WaitForInput(s, screen(), -1);
   s.bellRung = false;
@@ -337,7 +357,7 @@ void TerminalConsole::EndKeepingRegion(int top, int left, int bottom, int right)
 
 std::unique_ptr<TerminalConsole> OpenTerminal(const TerminalOptions& options) {
   if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) return nullptr;
-  auto state = std::make_unique<TerminalConsole::State>(options);
+  auto state = std::make_unique<TerminalConsole::State>(options, TerminalErasesInColour());
   if (!guard::Take(state->in, state->out, SetUpBytes(state->modes), RestoreBytes(state->modes)))
     return nullptr;
   if (!guard::EnterRawMode()) {

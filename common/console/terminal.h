@@ -13,7 +13,8 @@ namespace tessel::console {
 
 struct TerminalOptions {
   bool mouse = true;               // report left clicks (SGR mouse mode)
-  bool synchronizedUpdate = true;  // wrap each frame in CSI ?2026 h/l
+  bool synchronizedUpdate = true;  // wrap frames of several rows in CSI ?2026 h/l
+  bool backgroundErase = true;     // send blanks as erases where TERM's terminal fills them in colour
   int inputFd = 0;                 // the terminal to read keys from …
   int outputFd = 1;                // … and to draw on
 };

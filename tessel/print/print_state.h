@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tessel/print/printer_channel.h"
+#include "tessel/print/printer_device.h"
 
 namespace tessel::print {
 
@@ -32,6 +33,9 @@ struct PrintState {
   bool softFontDownloaded = false;
   // The text-mode channel; its column counter lives for the whole run.
   PrinterChannel channel;
+  // Where the bytes go (TESSEL_PRINTER): the only code that opens the
+  // printer. The job sequence attaches it to the channel for each job.
+  PrinterDevice printer;
 };
 
 }  // namespace tessel::print

@@ -15,10 +15,12 @@ namespace tessel::print {
 // a page under a header with the file name, the date and pageNumber.
 void PrintListing(Program& program, bool laserForm);
 // Two columns of name and phone, 55 rows a page, under the title from
-// tessel.dfl (or the default title).
+// tessel.dfl (or the default title). A missing tessel.dfl is created
+// empty; one that cannot be read throws PrinterError before anything is
+// printed. Positions past recordCount print as blank entries.
 void PrintTwoByFourList(Program& program, bool laserForm);
-// Boxed pages of 16 entries in two columns; the dot-matrix codes first
-// when promptKey is "D".
+// Boxed pages of 16 entries in two columns, positions past recordCount
+// blank; the dot-matrix codes first when promptKey is "D".
 void PrintAddressBook(Program& program);
 
 }  // namespace tessel::print

@@ -1,12 +1,14 @@
 #include "tessel/shell/TSDESIGN.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "common/dosfile.h"
 #include "tessel/editor/record_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/print/print_command.h"
 #include "tessel/recordops/capture.h"
 #include "tessel/recordops/records.h"
 #include "tessel/recordops/search.h"
@@ -70,6 +72,9 @@ void StartUp(Program& program, const std::string& commandLine) {
   program.table.currentRecord = 1;
   program.store.startDirectory = dosfile::CurrentDirectory();
   program.shell.currentDirectory = program.store.startDirectory;
+  // Where printer bytes go; a relative path stays where the program started.
+  const char* printer = std::getenv("TESSEL_PRINTER");
+  program.print.printer.SetTarget(printer != nullptr ? printer : "", program.store.startDirectory);
   kit::Initialise(program.kit, 5);
 
   store::DefaultSetting setting = store::ReadDefaultSetting(true);
@@ -108,7 +113,7 @@ void Dispatch(Program& program, int menuChoice) {
   switch (menuChoice) {
     case 0: EnterRecordEditor(program); break;
     case 1: RunFileMenu(program); break;
-    case 2: /* Hook: PrintMenu and the chosen job. */ break;
+    case 2: print::PrintCommand(program); break;
     case 3: recordops::AppendRecord(program); EnterRecordEditor(program); break;
     case 4: DeleteChoice(program); break;
     case 5: recordops::InsertRecord(program); break;

@@ -94,9 +94,19 @@ void OpenCardFile(Program& program, bool& titleShown) {
 }
 
 dosfile::FileStatus ReadCardFile(Program& program) {
-  store::LoadResult result = store::ReadCardFile(program.table, program.store);
+  store::LoadResult result =
+      store::ReadCardFile(program.table, program.store, store::RealFileOps(), store::LoadBackups::Later);
   if (result.outcome == store::LoadOutcome::TooMany) StopCantLoad(program);
   if (result.outcome == store::LoadOutcome::InUse) StopInUse(program);
+  if (result.backupsDue) {
+    // The backups need not hold up the first frame of the file: they are
+    // made, flushed, once it is on the terminal and before any key is acted
+    // on, so no save or file change can come first. A failure shows in the
+    // message slot then.
+    program.console.DeferUntilKey([&program, name = program.table.cardFileName] {
+      editor::ReportFileStatus(program, store::MakeLoadBackups(name));
+    });
+  }
   ShowFileAndDirectory(program);
   program.table.currentRecord = 1;
   return result.status;

@@ -3,6 +3,7 @@
 #include "common/card.h"
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/print/soft_font.h"
 #include "tessel/program.h"
 #include "tessel/shell/TSDESIGN.h"
 #include "tessel/shell/card_loading.h"
@@ -80,10 +81,7 @@ void FileMenuChoice(Program& program, int choice, dosfile::FileOps& ops) {
     case DefaultFile: NamePrompt(program, NameMode::DefaultFile); break;
     case Delete: editor::FilePicker(program, "*.TSL", editor::PickerMode::Delete, ops); break;
     case Directory: NewDirectory(program); break;
-    case Font:
-      // Hook: the picked font is downloaded, then the font flags are set.
-      editor::FilePicker(program, "*.FNT", editor::PickerMode::Font);
-      break;
+    case Font: print::DownloadFontCommand(program); break;
     case SaveAndContinue: SaveFileAndContinue(program); break;
     default: break;
   }

@@ -9,6 +9,33 @@ namespace tessel::store {
 namespace {
 
 constexpr std::size_t kCopyPiece = 4096;
+// What one copy_file_range call is asked for; the kernel may do less.
+constexpr std::size_t kKernelPiece = std::size_t(1) << 30;
+
+// The bytes of `in` from its offset on into the writer's temp file. The
+// file system is asked first: a clone shares the blocks and moves no data;
+// copy_file_range copies inside the kernel. Where neither is offered (or
+// one stops early), the plain copy in pieces of 4096 bytes goes on from
+// where it stopped and reports any real failure.
+FileStatus CopyContent(int in, dosfile::SafeWriter& writer, const std::string& from, std::string_view action,
+                       FileOps& ops) {
+  const int out = writer.descriptor();
+  if (ops.Clone(in, out) == 0) return FileStatus::Ok();
+  for (;;) {
+    ssize_t copied = ops.CopyRange(in, out, kKernelPiece);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied <= 0) break;
+  }
+  char piece[kCopyPiece];
+  for (;;) {
+    ssize_t got = ops.Read(in, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FileStatus::Failed(action, from, "read", errno);
+    if (got == 0) return FileStatus::Ok();
+    FileStatus status = writer.Write(piece, std::size_t(got));
+    if (!status) return status;
+  }
+}
 
 FileStatus CopyBytes(const std::string& source, const std::string& target, std::string_view action,
                      FileOps& ops) {
@@ -20,17 +47,7 @@ FileStatus CopyBytes(const std::string& source, const std::string& target, std::
 
   dosfile::SafeWriter writer(ops, std::string(action));
   FileStatus status = writer.Begin(dosfile::DiskName(target));
-  char piece[kCopyPiece];
-  while (status) {
-    ssize_t got = ops.Read(in, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      status = FileStatus::Failed(action, from, "read", errno);
-      break;
-    }
-    if (got == 0) break;
-    status = writer.Write(piece, std::size_t(got));
-  }
+  if (status) status = CopyContent(in, writer, from, action, ops);
   ops.Close(in);
   if (status) status = writer.Commit();
   return status;  // the writer removes its temp file on any failure
@@ -49,6 +66,12 @@ FileStatus BackupCardFile(const RecordTable& table, FileOps& ops) {
 FileStatus BackupNoteFile(const RecordTable& table, FileOps& ops) {
   return CopyBytes(CompanionName(table.cardFileName, "TSN"), CompanionName(table.cardFileName, "$$N"), "Backup",
                    ops);
+}
+
+FileStatus MakeLoadBackups(const std::string& cardFileName, FileOps& ops) {
+  FileStatus status = CopyBytes(cardFileName, CompanionName(cardFileName, "$$L"), "Backup", ops);
+  status.Merge(CopyBytes(CompanionName(cardFileName, "TSN"), CompanionName(cardFileName, "$$N"), "Backup", ops));
+  return status;
 }
 
 FileStatus DeleteBackups(const RecordTable& table, FileOps& ops) {

@@ -54,7 +54,7 @@ LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed,
 
 }  // namespace
 
-LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
+LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, LoadBackups backups) {
   NormaliseCardFileName(table, state, ops);
   // Another tessel has the file loaded: reading and then saving it here
   // would overwrite its work, or it ours.
@@ -102,8 +102,10 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
   table.recordCount = int(read);
   result.status.Merge(finished);
   if (table.recordCount > 0) {
-    result.status.Merge(BackupCardFile(table, ops));
-    result.status.Merge(BackupNoteFile(table, ops));
+    if (backups == LoadBackups::Now)
+      result.status.Merge(MakeLoadBackups(table.cardFileName, ops));
+    else
+      result.backupsDue = true;
     state.mustSave = false;
   }
   return result;

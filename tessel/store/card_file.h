@@ -24,8 +24,14 @@ enum class LoadOutcome {
   Failed,   // the file could not be opened or read; the table is empty
 };
 
+// When a load makes its backups: at once, or later by MakeLoadBackups
+// (once the file is on the screen, before the first key is acted on).
+enum class LoadBackups { Now, Later };
+
 struct LoadResult {
   LoadOutcome outcome = LoadOutcome::Loaded;
+  // With LoadBackups::Later: the file had records, so its backups are due.
+  bool backupsDue = false;
   // Why loading failed, or (when Loaded) a backup that could not be made.
   FileStatus status;
   // Records the file holds (also for TooMany).
@@ -37,7 +43,8 @@ struct LoadResult {
 // is matched without regard to case and created empty when missing. A
 // file with records is backed up (card and note backup) and clears
 // mustSave. currentRecord becomes 1. The table must have been reserved.
-LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps());
+LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps(),
+                        LoadBackups backups = LoadBackups::Now);
 
 // Writes records 1 … recordCount to the card file through tempfile.$$$
 // (written, flushed, renamed over the card file in one step) and clears
@@ -49,12 +56,17 @@ FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops = Re
 // exists) to its "$$N" backup.
 FileStatus BackupCardFile(const RecordTable& table, FileOps& ops = RealFileOps());
 FileStatus BackupNoteFile(const RecordTable& table, FileOps& ops = RealFileOps());
+// The backups of a load: the card backup, then the note backup; reports
+// the first failure.
+FileStatus MakeLoadBackups(const std::string& cardFileName, FileOps& ops = RealFileOps());
 // Deletes both backups where they exist; reports the first failure.
 FileStatus DeleteBackups(const RecordTable& table, FileOps& ops = RealFileOps());
 
-// Copies `source` to `target` in pieces of at most 4096 bytes; the target
-// ends with exactly the source's bytes, or (on failure) stays as it was.
-// A missing source does nothing.
+// Copies `source` to `target` (a clone or an in-kernel copy where the file
+// system offers one, else in pieces of at most 4096 bytes) through a temp
+// file that is flushed and renamed over the target: the target ends with
+// exactly the source's bytes, or (on failure) stays as it was. A missing
+// source does nothing.
 FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps());
 
 // The file steps before the records are saved under `newName` (base name

@@ -16,7 +16,7 @@
 
 namespace tessel::testing {
 
-enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access };
+enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -30,6 +30,8 @@ inline const char* StepName(FileStep step) {
     case FileStep::RenameNoReplace: return "rename-noreplace";
     case FileStep::Unlink: return "unlink";
     case FileStep::Access: return "access";
+    case FileStep::Clone: return "clone";
+    case FileStep::CopyRange: return "copy-range";
   }
   return "?";
 }
@@ -57,8 +59,12 @@ class FaultyFileOps : public dosfile::FileOps {
     during_ = std::move(during);
     pauseMs_ = pauseMs;
   }
-  // Every write hands on at most this many bytes (0: no limit).
+  // Every write (and in-kernel copy) hands on at most this many bytes (0:
+  // no limit).
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
+  // The file system offers neither clones nor in-kernel copies (as an old
+  // kernel or a file system across a network): copies go byte by byte.
+  void RefuseFastCopy() { fastCopy_ = false; }
   // The steps called so far, in order.
   const std::vector<FileStep>& calls() const { return calls_; }
 
@@ -92,6 +98,17 @@ class FaultyFileOps : public dosfile::FileOps {
   int Unlink(const std::string& path) override { return Step(FileStep::Unlink) ? FileOps::Unlink(path) : -1; }
   int Access(const std::string& path, int mode) override {
     return Step(FileStep::Access) ? FileOps::Access(path, mode) : -1;
+  }
+  int Clone(int from, int to) override {
+    if (!Step(FileStep::Clone)) return -1;
+    if (!fastCopy_) return errno = EOPNOTSUPP, -1;
+    return FileOps::Clone(from, to);
+  }
+  ssize_t CopyRange(int from, int to, std::size_t size) override {
+    if (!Step(FileStep::CopyRange)) return -1;
+    if (!fastCopy_) return errno = EXDEV, -1;
+    if (writeLimit_ && size > writeLimit_) size = writeLimit_;
+    return FileOps::CopyRange(from, to, size);
   }
 
  private:
@@ -130,6 +147,7 @@ class FaultyFileOps : public dosfile::FileOps {
   int pauseAt_ = 0;
   std::function<void()> during_;
   int pauseMs_ = 0;
+  bool fastCopy_ = true;
 };
 
 }  // namespace tessel::testing

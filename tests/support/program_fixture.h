@@ -60,10 +60,19 @@ class ProgramTest : public ::testing::Test {
     }
   }
 
+  // Start-up up to the first key wait: the terminal has shown the first
+  // frame, and the load's backups, which wait for that, are made.
+  void StartUpToFirstKey(const std::string& commandLine = "") {
+    shell::StartUp(program, commandLine);
+    console.RunDeferred();
+  }
+
   bool Exists(const std::string& name) const { return std::filesystem::exists(scratch.path() / name); }
   std::uintmax_t SizeOf(const std::string& name) const { return std::filesystem::file_size(scratch.path() / name); }
 
   ScratchDir scratch;
+  // No test reaches a real printer: printer bytes go to a file here.
+  EnvironmentSetting printerFile{"TESSEL_PRINTER", "printer.out"};
   console::HeadlessConsole console;
   Program program{console};
   ProgramEnd ended;

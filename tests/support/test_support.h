@@ -1,6 +1,8 @@
 // Helpers shared by the tests: a scratch directory that becomes the
-// current directory for the test's lifetime, and small file utilities.
+// current directory for the test's lifetime, an environment variable set
+// for a while, and small file utilities.
 #pragma once
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,30 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
+};
+
+// An environment variable set while the object lives.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentSetting() {
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -88,16 +88,16 @@ keys M-f
 wait_cells 23 3 " ADDR1R.TXT Saved" "the record text file"
 
 # F1 shows the key help; F1 again gives back the screen beneath.
-before=$(tm capture-pane -p -e -t tessel)
+before=$(visible tessel)
 keys F1
 wait_cells 2 2 "┌───┤F1 To Close├───╗" "the key-help window"
 wait_cells 12 3 "ALT+M<F11>Edit Memo" "the key-help text"
 keys F1
 for _ in $(seq 1 100); do
-  [ "$(tm capture-pane -p -e -t tessel)" = "$before" ] && break
+  [ "$(visible tessel)" = "$before" ] && break
   sleep 0.05
 done
-[ "$(tm capture-pane -p -e -t tessel)" = "$before" ] || fail "F1 twice does not restore the screen"
+[ "$(visible tessel)" = "$before" ] || fail "F1 twice does not restore the screen"
 
 # The memo editor: Left at column 1 of line 1 opens memo line 1; Left at
 # memo column 1 closes it; Alt+M and Esc do the same.

@@ -67,6 +67,11 @@ cp "$root/data/ADDRESS.TSL" "$cards/"
 before=$(cksum < "$cards/ADDRESS.TSL")
 start_tessel "$cards"
 wait_for 'Main Menu' "the main menu on the sample file"
+# The backup is made right after the first frame, before any key.
+for _ in $(seq 1 100); do
+  [ -f "$cards/ADDRESS.\$\$L" ] && break
+  sleep 0.05
+done
 [ -f "$cards/ADDRESS.\$\$L" ] || fail "no card backup while the file is loaded"
 row 8 | grep -q 'Abernathy, Clara' || fail "the first sample card"
 tm send-keys -t tessel F10

@@ -230,7 +230,7 @@ TEST_F(MainMenuKeys, F10RefusedReturnsToTheMenuAndKeepsTheBackups) {
 
 TEST_F(MainMenuKeys, F10QuitsWithoutSavingAndRemovesTheBackups) {
   const std::string address = ReadFileBytes("ADDRESS.TSL");
-  shell::StartUp(program, "");
+  StartUpToFirstKey();
   EXPECT_TRUE(Exists("ADDRESS.$$L"));
   program.table.records[1].SetLine(1, "Changed but not saved");
   console.Type({F10});

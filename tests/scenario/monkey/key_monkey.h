@@ -135,6 +135,10 @@ class MonkeyConsole : public console::HeadlessConsole {
 
   Key GetKey() override {
     if (!failure.empty()) Stop(failure);
+    // As on the terminal: work deferred until the frame is out (a load's
+    // backups) is done before the checks and before anything happens
+    // around the program while it waits.
+    RunDeferred();
     if (check) {
       const std::string fault = check();
       if (!fault.empty()) Stop("before key " + std::to_string(keysRead.size() + 1) + ": " + fault);

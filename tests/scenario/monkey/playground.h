@@ -69,6 +69,8 @@ struct Playground {
     Seed("work/sub/ADDRESS.TSL", CardBytes({MakeCard({"Sub one"}), MakeCard({"Sub two"})}));
     fs::current_path(root / "work");
     ::setenv("HOME", root.c_str(), 1);
+    // Printer bytes stay in the playground.
+    ::setenv("TESSEL_PRINTER", (root / "printer.out").c_str(), 1);
   }
   void Seed(const std::string& name, const std::string& bytes) {
     WriteFileBytes(root / name, bytes);

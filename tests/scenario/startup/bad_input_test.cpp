@@ -199,7 +199,7 @@ TEST_F(StartUpTest, ACardFileThatIsALinkLoopIsReportedWithItsReason) {
 TEST_F(StartUpTest, UnwritableDirectoryReportsTheSaveAndLosesNothing) {
   WriteFileBytes("ADDRESS.TSL", CardsOf(3));
   const std::string loaded = ReadFileBytes("ADDRESS.TSL");
-  shell::StartUp(program, "");
+  StartUpToFirstKey();
   program.table.records[2].SetLine(1, "Edited");
   fs::permissions("ADDRESS.TSL", fs::perms::all);
   fs::permissions(".", fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
@@ -220,7 +220,7 @@ TEST_F(StartUpTest, UnwritableDirectoryReportsTheSaveAndLosesNothing) {
 TEST_F(StartUpTest, ReadOnlyCardFileReportsTheSaveAndLosesNothing) {
   WriteFileBytes("ADDRESS.TSL", CardsOf(3));
   const std::string loaded = ReadFileBytes("ADDRESS.TSL");
-  shell::StartUp(program, "");
+  StartUpToFirstKey();
   program.table.records[1].SetLine(1, "Edited");
   fs::permissions(".", fs::perms::all);
   fs::permissions("ADDRESS.TSL", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -243,7 +243,7 @@ namespace {
 
 TEST_F(StartUpTest, ExitProgramShowsTheTitleAgainThenClearsAndEnds) {
   WriteFileBytes("ADDRESS.TSL", CardsOf(2));
-  shell::StartUp(program, "");
+  StartUpToFirstKey();
   const int refreshesBefore = console.refreshes;
   try {
     shell::ExitProgram(program);

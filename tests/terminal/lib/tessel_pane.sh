@@ -35,6 +35,40 @@ wait_for() {
 }
 
 row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
+# The pane as it looks: each cell's character with its colours and blink,
+# except that a blank shows its background only. (A blank has no visible
+# foreground, and tmux keeps none for a cell erased in colour, where it
+# keeps one for a space written over, so the raw capture may differ where
+# the screen does not.) Works on bytes: a multi-byte glyph is its bytes.
+visible() {
+  tm capture-pane -p -e -t "${1:-$session}" | LC_ALL=C awk '
+    # (The capture carries the colours on from one line to the next.)
+    BEGIN { sgr = "^\033\\[[0-9;]*m"; fg = 39; bg = 49; rest = "" }
+    {
+      shown = ""; out = ""; line = $0
+      while (length(line) > 0) {
+        if (match(line, sgr)) {
+          n = split(substr(line, 3, RLENGTH - 3), p, ";")
+          if (n == 0) { p[1] = 0; n = 1 }
+          for (i = 1; i <= n; i++) {
+            v = p[i] + 0
+            if (v == 0) { fg = 39; bg = 49; rest = "" }
+            else if ((v >= 30 && v <= 39) || (v >= 90 && v <= 97)) fg = v
+            else if ((v >= 40 && v <= 49) || (v >= 100 && v <= 107)) bg = v
+            else rest = rest ";" v
+          }
+          line = substr(line, RLENGTH + 1)
+          continue
+        }
+        c = substr(line, 1, 1)
+        line = substr(line, 2)
+        style = c == " " ? "bg " bg : fg " " bg rest
+        if (style != shown) { out = out "<" style ">"; shown = style }
+        out = out c
+      }
+      print out
+    }'
+}
 keys() { tm send-keys -t "$session" "$@"; }
 # Row ROW, columns FROM … FROM+LENGTH-1 (1-based).
 cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }

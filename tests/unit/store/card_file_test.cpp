@@ -227,16 +227,54 @@ TEST_F(LoadTest, NameThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(LoadTest, FailedBackupIsReportedButTheFileIsLoaded) {
-  WriteFileBytes("ADDRESS.TSL", TestCardBytes(3));
-  FaultyFileOps ops;
-  ops.FailAt(FileStep::Write, 1, ENOSPC);
+  struct Row {
+    bool fastCopy;
+    FileStep step;
+  };
+  // The plain copy fails writing; any copy fails at its flush.
+  const Row rows[] = {{false, FileStep::Write}, {true, FileStep::Fsync}, {false, FileStep::Fsync}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(testing::StepName(row.step)) + (row.fastCopy ? ", fast copy" : ", plain copy"));
+    WriteFileBytes("ADDRESS.TSL", TestCardBytes(3));
+    FaultyFileOps ops;
+    if (!row.fastCopy) ops.RefuseFastCopy();
+    ops.FailAt(row.step, 1, ENOSPC);
+    table.cardFileName = "ADDRESS.TSL";
+    LoadResult result = ReadCardFile(table, state, ops);
+    EXPECT_EQ(result.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(table.recordCount, 3);
+    EXPECT_EQ(result.status.summary, "Backup: Disk full");
+    EXPECT_FALSE(Exists("ADDRESS.$$L"));
+    EXPECT_FALSE(Exists("ADDRESS.$$L.$$$"));
+  }
+}
+
+TEST_F(LoadTest, BackupsLeftForLaterAreMadeByMakeLoadBackups) {
+  WriteFileBytes("ADDRESS.TSN", std::string(1617, 'n'));
+  WriteFileBytes("ADDRESS.TSL", TestCardBytes(4));
+  state.mustSave = true;
   table.cardFileName = "ADDRESS.TSL";
-  LoadResult result = ReadCardFile(table, state, ops);
-  EXPECT_EQ(result.outcome, LoadOutcome::Loaded);
-  EXPECT_EQ(table.recordCount, 3);
-  EXPECT_EQ(result.status.summary, "Backup: Disk full");
+  LoadResult result = ReadCardFile(table, state, RealFileOps(), LoadBackups::Later);
+  ASSERT_EQ(result.outcome, LoadOutcome::Loaded);
+  EXPECT_TRUE(result.backupsDue);
+  EXPECT_FALSE(state.mustSave);
   EXPECT_FALSE(Exists("ADDRESS.$$L"));
-  EXPECT_FALSE(Exists("ADDRESS.$$L.$$$"));
+  EXPECT_FALSE(Exists("ADDRESS.$$N"));
+  ASSERT_TRUE(MakeLoadBackups(table.cardFileName).ok());
+  EXPECT_EQ(Bytes("ADDRESS.$$L"), TestCardBytes(4));
+  EXPECT_EQ(Bytes("ADDRESS.$$N"), std::string(1617, 'n'));
+
+  // An empty file has nothing to back up.
+  WriteFileBytes("EMPTY.TSL", "");
+  table.cardFileName = "EMPTY.TSL";
+  EXPECT_FALSE(ReadCardFile(table, state, RealFileOps(), LoadBackups::Later).backupsDue);
+
+  // A failure is reported as a load reports it.
+  WriteFileBytes("ADDRESS.TSL", TestCardBytes(2));
+  FaultyFileOps ops;
+  ops.FailAt(FileStep::Fsync, 1, ENOSPC);
+  EXPECT_EQ(MakeLoadBackups("ADDRESS.TSL", ops).summary, "Backup: Disk full");
+  EXPECT_EQ(Bytes("ADDRESS.$$L"), TestCardBytes(4)) << "the older backup stays as it was";
 }
 
 using BackupTest = StoreTest;
@@ -257,13 +295,57 @@ TEST_F(BackupTest, CopyFileBytesGivesExactlyTheSourceBytes) {
   }
 }
 
+// Where the file system copies nothing itself.
 TEST_F(BackupTest, CopyFileBytesReadsInPiecesOf4096) {
   WriteFileBytes("SRC.BIN", std::string(3 * 4096 + 1, 's'));
   FaultyFileOps ops;
+  ops.RefuseFastCopy();
   ASSERT_TRUE(CopyFileBytes("SRC.BIN", "DST.BIN", ops).ok());
   int reads = 0;
   for (FileStep step : ops.calls()) reads += step == FileStep::Read;
   EXPECT_EQ(reads, 5) << "four pieces and the end of the file";
+}
+
+// The file system copies where it can, so the bytes never pass through the
+// program; where it stops (refused, or failing after part of the file),
+// the plain copy goes on from there and the backup is still exact.
+TEST_F(BackupTest, CopyFileBytesLetsTheFileSystemCopyAndFallsBack) {
+  std::string source(3 * 4096 + 123, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = char(i * 7 + i / 4096);
+  struct Row {
+    const char* what;
+    bool fastCopy;
+    FileStep failing;  // Open: nothing fails
+    int nth;
+    std::size_t pieceLimit;
+    bool bytesPassThrough;
+  };
+  const Row rows[] = {
+      {"fast copy", true, FileStep::Open, 0, 0, false},
+      {"fast copy in small pieces", true, FileStep::Open, 0, 5000, false},
+      {"no fast copy offered", false, FileStep::Open, 0, 0, true},
+      {"in-kernel copy refused", true, FileStep::CopyRange, 1, 0, true},
+      {"in-kernel copy fails after part of the file", true, FileStep::CopyRange, 2, 5000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteFileBytes("SRC.BIN", source);
+    WriteFileBytes("DST.BIN", std::string(20000, 'o'));
+    FaultyFileOps ops;
+    if (!row.fastCopy) ops.RefuseFastCopy();
+    if (row.nth > 0) ops.FailAt(row.failing, row.nth, EXDEV);
+    ops.LimitWrites(row.pieceLimit);
+    ASSERT_TRUE(CopyFileBytes("SRC.BIN", "DST.BIN", ops).ok());
+    EXPECT_EQ(Bytes("DST.BIN"), source);
+    EXPECT_FALSE(Exists("DST.BIN.$$$"));
+    int writes = 0, flushes = 0;
+    for (FileStep step : ops.calls()) {
+      writes += step == FileStep::Write;
+      flushes += step == FileStep::Fsync;
+    }
+    EXPECT_EQ(writes > 0, row.bytesPassThrough);
+    EXPECT_GE(flushes, 1) << "the copy is flushed before it replaces the backup";
+  }
 }
 
 TEST_F(BackupTest, MissingSourceCopiesNothing) {
@@ -274,15 +356,18 @@ TEST_F(BackupTest, MissingSourceCopiesNothing) {
 
 TEST_F(BackupTest, FailedCopyNeverLeavesAHalfBackup) {
   struct Row {
+    bool fastCopy;
     FileStep step;
     int nth;
   };
-  const Row rows[] = {{FileStep::Read, 2}, {FileStep::Write, 2}, {FileStep::Fsync, 1}, {FileStep::Rename, 1}};
+  const Row rows[] = {{false, FileStep::Read, 2}, {false, FileStep::Write, 2}, {false, FileStep::Fsync, 1},
+                      {false, FileStep::Rename, 1}, {true, FileStep::Fsync, 1},   {true, FileStep::Rename, 1}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::StepName(row.step));
+    SCOPED_TRACE(std::string(testing::StepName(row.step)) + (row.fastCopy ? ", fast copy" : ", plain copy"));
     WriteFileBytes("SRC.BIN", std::string(10000, 'n'));
     WriteFileBytes("DST.BIN", "previous backup");
     FaultyFileOps ops;
+    if (!row.fastCopy) ops.RefuseFastCopy();
     ops.FailAt(row.step, row.nth, EIO);
     FileStatus status = CopyFileBytes("SRC.BIN", "DST.BIN", ops);
     EXPECT_EQ(status.errorNumber, EIO);

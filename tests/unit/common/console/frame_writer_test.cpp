@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -204,6 +205,166 @@ TEST(FrameWriter, WithoutSynchronizedUpdateNoMarks) {
   EXPECT_EQ(marked.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(marked.substr(marked.size() - 8), "\x1b[?2026l");
 }
+
+// A writer for a terminal that erases in colour, as large as the screen
+// (or larger), and the model of such a terminal.
+struct ErasingTerminal {
+  explicit ErasingTerminal(bool fits = true) : writer(FrameOptions{true, true}) { writer.SetTerminalFitsScreen(fits); }
+  std::string Send(const Screen& s) {
+    std::string out;
+    writer.Write(s, out);
+    vt.Feed(out);
+    return out;
+  }
+  FrameWriter writer;
+  VtReplay vt;
+};
+
+bool Marked(const std::string& frame) {
+  return frame.rfind("\x1b[?2026h", 0) == 0 && frame.size() >= 16 && frame.substr(frame.size() - 8) == "\x1b[?2026l";
+}
+
+TEST(FrameWriterMarks, OnlyFramesOfSeveralRowsAreMarked) {
+  ErasingTerminal t;
+  Screen s = TypicalScreen();
+  EXPECT_TRUE(Marked(t.Send(s))) << "the first frame";
+  // A typed character: one cell and the cursor.
+  s.PutChar(8, 28, 'x', 0x1E);
+  s.MoveCursor(8, 29);
+  std::string typed = t.Send(s);
+  EXPECT_EQ(typed.find("2026"), std::string::npos) << typed;
+  EXPECT_LE(typed.size(), 30u) << typed;
+  // The cursor alone.
+  s.MoveCursor(9, 28);
+  EXPECT_EQ(t.Send(s).find("2026"), std::string::npos);
+  // Two rows at once: marked, and the terminal ends the frame.
+  s.Put(9, 28, "Second line", 0x71);
+  s.Put(10, 28, "Third line", 0x71);
+  int framesBefore = t.vt.frames;
+  EXPECT_TRUE(Marked(t.Send(s)));
+  EXPECT_EQ(t.vt.frames, framesBefore + 1);
+  EXPECT_EQ(t.vt.syncDepth, 0);
+  EXPECT_TRUE(t.vt.Differences(s).empty());
+  // Without synchronized update nothing is ever marked.
+  FrameWriter plain(FrameOptions{false, true});
+  plain.SetTerminalFitsScreen(true);
+  std::string out;
+  plain.Write(s, out);
+  EXPECT_EQ(out.find("2026"), std::string::npos);
+}
+
+TEST(FrameWriterErase, FirstFrameClearsInTheCommonestBlankColour) {
+  Screen s = TypicalScreen();
+  ErasingTerminal t;
+  std::string frame = t.Send(s);
+  // Cyan background (0x31): the colour goes out before the clear.
+  EXPECT_EQ(frame.find("\x1b[0;34;46m\x1b[H\x1b[2J"), 8u) << frame.substr(0, 40);
+  EXPECT_TRUE(t.vt.errors.empty()) << t.vt.errors.front();
+  EXPECT_TRUE(t.vt.Differences(s).empty());
+  FrameWriter plain(true);
+  std::string full;
+  plain.Write(s, full);
+  EXPECT_LT(frame.size() * 4, full.size()) << frame.size() << " against " << full.size();
+
+  // On a larger terminal the clear keeps the terminal's own colours and no
+  // line is erased to its end (that would colour the terminal beyond the
+  // screen); long blank runs are still erased in place.
+  ErasingTerminal larger(false);
+  Screen panel = s;
+  panel.Put(20, 11, std::string(70, ' '), 0x71);
+  std::string largerFrame = larger.Send(panel);
+  EXPECT_EQ(largerFrame.find("\x1b[0m\x1b[H\x1b[2J"), 8u);
+  EXPECT_EQ(largerFrame.find("\x1b[K"), std::string::npos);
+  EXPECT_NE(largerFrame.find("\x1b[70X"), std::string::npos);
+  EXPECT_TRUE(larger.vt.Differences(panel).empty());
+}
+
+TEST(FrameWriterErase, BlankRunsAreErasedWhereThatIsCheaper) {
+  ErasingTerminal t;
+  Screen s = TypicalScreen();
+  t.Send(s);
+  struct Row {
+    const char* what;
+    int row, column, length;
+    Attribute attr;
+    const char* erase;  // expected in the frame, or null for none
+  };
+  const Row rows[] = {
+      {"blanks to the end of the row", 3, 30, 51, 0x71, "\x1b[K"},
+      {"a long run inside the row", 4, 10, 30, 0x4F, "\x1b[30X"},
+      {"a short run inside the row", 5, 10, 6, 0x4F, nullptr},
+      {"blinking blanks are written", 6, 10, 71, 0xC1, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    s.Put(row.row, row.column, std::string(std::size_t(row.length), ' '), row.attr);
+    std::string frame = t.Send(s);
+    EXPECT_TRUE(t.vt.errors.empty()) << t.vt.errors.front();
+    EXPECT_TRUE(t.vt.Differences(s).empty()) << frame;
+    if (row.erase) {
+      EXPECT_NE(frame.find(row.erase), std::string::npos) << frame;
+      EXPECT_LT(frame.size(), std::size_t(row.length)) << frame;
+    } else {
+      EXPECT_EQ(frame.find('K'), std::string::npos) << frame;
+      EXPECT_EQ(frame.find('X'), std::string::npos) << frame;
+    }
+  }
+  EXPECT_FALSE(t.vt.At(6, 40).erased) << "a blinking blank is a written cell";
+  // What was erased is known: the same screen again sends nothing.
+  EXPECT_EQ(t.Send(s), "");
+}
+
+// Writers for three terminals: one that erases in its own colours (the
+// writer then never erases a run), one that erases in colour and is as
+// large as the screen, one that erases in colour and is larger.
+struct ReplayCase {
+  const char* name;
+  bool backgroundErase;
+  bool fits;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameReplay : public ::testing::TestWithParam<ReplayCase> {};
+
+// Random edits, frame after frame, blank runs among them: the terminal
+// always shows the screen.
+TEST_P(FrameReplay, RandomEditsAlwaysReplayToTheScreen) {
+  const ReplayCase& c = GetParam();
+  FrameWriter writer(FrameOptions{true, c.backgroundErase});
+  writer.SetTerminalFitsScreen(c.fits);
+  VtReplay vt;
+  vt.backgroundErase = c.backgroundErase;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> rowDist(1, 25), colDist(1, 80), byteDist(0, 255), len(1, 80), pick(0, 9);
+  const Attribute palette[] = {0x31, 0x71, 0x7F, 0x1E, 0xB1};
+  Screen s = TypicalScreen();
+  for (int frame = 0; frame < 400; ++frame) {
+    if (frame % 50 == 25) writer.Invalidate();
+    int edits = 1 + frame % 5;
+    for (int e = 0; e < edits; ++e) {
+      int r = rowDist(rng), col = colDist(rng), n = len(rng);
+      Attribute a = pick(rng) == 0 ? Attribute(byteDist(rng)) : palette[pick(rng) % 5];
+      bool blanks = pick(rng) < 5;
+      for (int k = 0; k < n; ++k) s.PutChar(r, col + k, blanks ? ' ' : uint8_t('a' + k % 26), a);
+    }
+    s.MoveCursor(rowDist(rng), colDist(rng));
+    std::string out;
+    writer.Write(s, out);
+    vt.Feed(out);
+    ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+    ASSERT_TRUE(vt.Differences(s).empty()) << "frame " << frame << ": " << vt.Differences(s).front();
+    ASSERT_EQ(vt.syncDepth, 0);
+    ASSERT_EQ(vt.row, s.cursorRow());
+    ASSERT_EQ(vt.column, s.cursorColumn());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameReplay,
+                         ::testing::Values(ReplayCase{"OwnColours", false, true},
+                                           ReplayCase{"ErasesInColourAndFits", true, true},
+                                           ReplayCase{"ErasesInColourLarger", true, false}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 // Random edits, frame after frame: the terminal always shows the screen.
 TEST_F(FrameWriterTest, RandomEditsAlwaysReplayToTheScreen) {

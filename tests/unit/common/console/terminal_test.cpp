@@ -222,6 +222,69 @@ TEST_F(PtyTerminal, SmallWindowShowsANoticeUntilItGrows) {
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "a larger terminal is cleared";
 }
 
+TEST_F(PtyTerminal, DeferredWorkRunsOnceTheFrameIsOutAndBeforeTheKey) {
+  Open();
+  Output();
+  terminal->screen().Put(1, 1, "Frame", 0x07);
+  std::string outBeforeWork;
+  int runs = 0;
+  terminal->DeferUntilKey([&] {
+    ++runs;
+    outBeforeWork = Output();
+    terminal->screen().Put(2, 1, "Work", 0x07);
+  });
+  Type("kl");
+  EXPECT_EQ(terminal->GetKey().code, 'k');
+  EXPECT_NE(outBeforeWork.find("Frame"), std::string::npos) << "the frame went out before the work";
+  EXPECT_NE(Output().find("Work"), std::string::npos) << "what the work drew shows before the key";
+  EXPECT_EQ(terminal->GetKey().code, 'l');
+  EXPECT_EQ(runs, 1);
+}
+
+// The first frame of a screen on a cyan background: cleared in that colour
+// where the terminal fills erased cells with it and is as large as the
+// screen; else cleared in the terminal's own colours and sent cell by cell.
+TEST_F(PtyTerminal, BlanksGoOutAsErasesOnlyWhereTheyShowTheSame) {
+  struct Row {
+    const char* term;
+    const char* tmux;  // TMUX, null when unset
+    int rows, columns;
+    bool clearsInColour;
+  };
+  const Row rows[] = {
+      {"xterm-256color", nullptr, 25, 80, true}, {"tmux-256color", nullptr, 25, 80, true},
+      {"linux", nullptr, 25, 80, true},          {"screen", nullptr, 25, 80, false},
+      {"screen", "/tmp/tmux-0/default,1,0", 25, 80, true}, {"screen.xterm-bce", nullptr, 25, 80, true},
+      {"dumb", nullptr, 25, 80, false},          {"xterm-256color", nullptr, 30, 100, false},
+  };
+  const char* term = std::getenv("TERM");
+  const char* tmux = std::getenv("TMUX");
+  const std::string savedTerm = term ? term : "", savedTmux = tmux ? tmux : "";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.term) + (row.tmux ? " in tmux " : " ") + std::to_string(row.columns) + " x " +
+                 std::to_string(row.rows));
+    ::setenv("TERM", row.term, 1);
+    if (row.tmux) ::setenv("TMUX", row.tmux, 1);
+    else ::unsetenv("TMUX");
+    Resize(row.rows, row.columns);
+    Open();
+    terminal->screen().Clear(0x31);
+    terminal->screen().Put(5, 10, "Card", 0x71);
+    terminal->screen().Put(6, 10, std::string(71, ' '), 0x71);
+    terminal->Flush();
+    std::string out = Output();
+    EXPECT_EQ(out.find("\x1b[0;34;46m\x1b[H\x1b[2J") != std::string::npos, row.clearsInColour);
+    EXPECT_EQ(out.find("\x1b[0m\x1b[H\x1b[2J") != std::string::npos, !row.clearsInColour);
+    EXPECT_EQ(out.find("\x1b[K") != std::string::npos, row.clearsInColour) << "row 6 ends in blanks of its own";
+    terminal.reset();
+    Output();
+  }
+  if (term) ::setenv("TERM", savedTerm.c_str(), 1);
+  else ::unsetenv("TERM");
+  if (tmux) ::setenv("TMUX", savedTmux.c_str(), 1);
+  else ::unsetenv("TMUX");
+}
+
 TEST_F(PtyTerminal, CommandShellGivesTheTerminalBackWhileItRuns) {
   Open();
   terminal->screen().Put(2, 2, "Screen", 0x07);

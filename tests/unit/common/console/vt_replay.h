@@ -2,7 +2,14 @@
 // onto an 80 x 25 grid (autowrap off), so a test can compare what a real
 // terminal would show with the Screen. Anything it does not know (a raw
 // control byte, an unknown sequence) is recorded as an error.
+//
+// Erased cells (the clear, erase in line, erase characters) are blanks in
+// the current background colour, as a terminal with back colour erase
+// shows them (or in black, with `backgroundErase` off); their foreground
+// and blink are the terminal's own, so such a cell shows a Screen cell
+// only when that is a space of the same background that does not blink.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -16,6 +23,7 @@ namespace tessel::console::replay {
 struct ShownCell {
   char32_t glyph = U' ';
   Attribute attr = 0x07;
+  bool erased = false;  // only the background in attr counts
 };
 
 class VtReplay {
@@ -54,7 +62,9 @@ class VtReplay {
       for (int c = 1; c <= kColumns; ++c) {
         const Cell& want = screen.At(r, c);
         const ShownCell& got = At(r, c);
-        if (got.glyph != cp437::ToUnicode(want.ch) || got.attr != want.attr)
+        bool shows = got.erased ? want.ch == ' ' && (want.attr & 0xF0) == (got.attr & 0xF0)
+                                : got.glyph == cp437::ToUnicode(want.ch) && got.attr == want.attr;
+        if (!shows)
           out.push_back("(" + std::to_string(r) + "," + std::to_string(c) + ")");
       }
     return out;
@@ -67,6 +77,8 @@ class VtReplay {
   bool cursorVisible = true;
   int cursorStyle = 0;
   int syncDepth = 0;
+  int frames = 0;        // synchronized frames ended
+  bool backgroundErase = true;
   int cellsWritten = 0;
   std::vector<int> rowsWritten;  // one entry per glyph written
   std::vector<std::string> errors;
@@ -78,13 +90,17 @@ class VtReplay {
   }
 
   Attribute CurrentAttr() const { return Attribute((blink ? 0x80 : 0) | (bg << 4) | fg); }
+  ShownCell ErasedCell() const { return ShownCell{U' ', Attribute(backgroundErase ? (bg << 4) | 7 : 7), true}; }
+  void Erase(int r, int from, int to) {  // columns from … to
+    for (int c = std::max(from, 1); c <= std::min(to, kColumns); ++c) grid[(r - 1) * kColumns + (c - 1)] = ErasedCell();
+  }
 
   std::size_t Glyph(std::string_view bytes, std::size_t i) {
     unsigned char b = bytes[i];
     int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t cp = length == 1 ? b : b & (0x7F >> length);
     for (int k = 1; k < length && i + k < bytes.size(); ++k) cp = (cp << 6) | (bytes[i + k] & 0x3F);
-    grid[(row - 1) * kColumns + (column - 1)] = ShownCell{cp, CurrentAttr()};
+    grid[(row - 1) * kColumns + (column - 1)] = ShownCell{cp, CurrentAttr(), false};
     ++cellsWritten;
     rowsWritten.push_back(row);
     if (column < kColumns) ++column;  // autowrap off: stays on the last column
@@ -128,7 +144,10 @@ class VtReplay {
     } else if (priv && (final == 'h' || final == 'l')) {
       bool on = final == 'h';
       if (n[0] == 25) cursorVisible = on;
-      else if (n[0] == 2026) syncDepth += on ? 1 : -1;
+      else if (n[0] == 2026) {
+        syncDepth += on ? 1 : -1;
+        frames += on ? 0 : 1;
+      }
       else errors.push_back("unknown mode " + std::to_string(n[0]));
     } else if (final == 'H') {
       row = std::min(arg(0, 1), kRows);
@@ -142,7 +161,11 @@ class VtReplay {
     } else if (final == 'd') {
       row = std::min(arg(0, 1), kRows);
     } else if (final == 'J' && n[0] == 2) {
-      grid.fill(ShownCell{U' ', CurrentAttr()});
+      grid.fill(ErasedCell());
+    } else if (final == 'K' && n[0] == 0) {
+      Erase(row, column, kColumns);
+    } else if (final == 'X') {
+      Erase(row, column, column + arg(0, 1) - 1);
     } else if (final == 'm') {
       Sgr(n);
     } else {

@@ -1,0 +1,231 @@
+#include "tessel/print/laser_jobs.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/print/address_block.h"
+#include "tessel/print/printer_prompts.h"
+#include "tessel/program.h"
+
+namespace tessel::print {
+namespace {
+
+constexpr int kFontWindow = 7;
+constexpr int kSetupErrorWindow = 4;
+constexpr int kFontOptions = 0x0569;
+constexpr int kLaserFontWidth = 29;
+constexpr int kSoftFontWidth = 35;
+constexpr char kFormFeed = 12;
+
+// ESC and the rest of a PCL command as text.
+void Command(PrinterChannel& channel, std::string_view rest) {
+  std::string bytes(1, '\x1b');
+  bytes += rest;
+  channel.Text(bytes);
+}
+
+// ESC, `head`, the number in the print format, `tail`.
+void Command(PrinterChannel& channel, std::string_view head, long number, std::string_view tail) {
+  Command(channel, head);
+  channel.Integer(number);
+  channel.Text(tail);
+}
+
+// "Y" in the one-character field chooses soft font 26.
+bool AskForSoftFont(Program& program) {
+  std::string field = "N";
+  int window = kFontWindow;
+  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, 31, "Y for SoftFont N for Resident", window);
+  if (window > 0) {
+    kit::PrintInWindow(program.kit, window, " Select Previously Downloaded Font? ");
+    int position = 1, exitCode = kit::fieldexit::NotRun;
+    do {
+      kit::FieldEditor(program.kit, window, field, 1, kFontOptions, kit::exitkey::Esc, "", position, exitCode);
+    } while (exitCode == kit::fieldexit::Continue);
+  }
+  kit::RemoveWindow(program.kit, kFontWindow);
+  program.screen().ShowCursor(true);
+  program.screen().ShowCursor(false);
+  return field == "Y" || field == "y";
+}
+
+void ShowSetupProblem(Program& program) {
+  editor::Beep(program);
+  int window = kSetupErrorWindow;
+  kit::MakeWindow(program.kit, 10, 17, 74, 19, 1, 31, "Error", window);
+  kit::PrintInWindow(program.kit, kSetupErrorWindow, std::string(" ") + kPrinterProblemText);
+  program.print.promptKey = WaitForKeystroke(program);
+  kit::RemoveWindow(program.kit, kSetupErrorWindow);
+  program.print.printAborted = true;
+}
+
+// The first `width` characters of line k of each record, the third
+// column cut to `lastWidth`, then the end of the line unless not wanted.
+// The line goes to the channel as one text.
+void LabelLine(PrinterChannel& channel, const CardRecord* const (&records)[3], int k, int width,
+               std::size_t lastWidth, bool endLine) {
+  std::string text;
+  text.reserve(2 * std::size_t(width) + lastWidth + 16);
+  text += records[0]->Line(k).substr(0, std::size_t(width));
+  text += "\x1b&a2100H";
+  text += records[1]->Line(k).substr(0, std::size_t(width));
+  text += "\x1b&a4100H";
+  text += records[2]->Line(k).substr(0, lastWidth);
+  channel.Text(text);
+  if (endLine) channel.EndLine();
+}
+
+// A label line with nothing on it: `width` blanks in each column.
+void BlankLabelLine(PrinterChannel& channel, int width, bool endLine) {
+  const std::string blanks(std::size_t(width), ' ');
+  channel.Text(blanks + "\x1b&a2100H" + blanks + "\x1b&a4100H" + blanks);
+  if (endLine) channel.EndLine();
+}
+
+// Record n of the table for a label; slots past the file's last record
+// print blank.
+const CardRecord& LabelRecord(const Program& program, int n, const CardRecord& blank) {
+  const store::RecordTable& table = program.table;
+  if (n > table.recordCount) return blank;
+  if (n < 1 || n > table.Capacity()) throw PrinterError{ERANGE, "record " + std::to_string(n) + " is beyond the table"};
+  return table.records[std::size_t(n)];
+}
+
+CardRecord AllBlankRecord() {
+  CardRecord record = BlankRecord();
+  for (int k = 1; k <= kLineCount; ++k) record.SetLine(k, "");
+  return record;
+}
+
+}  // namespace
+
+void SetLabelStock(PrintState& print, LabelStock stock) {
+  if (stock == LabelStock::Laser) {
+    print.labelTop = 125;
+    print.labelRows = 10;
+    print.labelLeftColumn = 2;
+  } else {
+    print.labelTop = 468;
+    print.labelRows = 9;
+    print.labelLeftColumn = 1;
+  }
+}
+
+void LaserSetup(Program& program, int pageSize, int orientation, int pitch, bool askFont) {
+  PrintState& print = program.print;
+  PrinterChannel& channel = print.channel;
+  print.printAborted = false;
+  try {
+    Command(channel, "E");
+    Command(channel, "(10U");
+    print.labelWidth = kLaserFontWidth;
+    if (askFont) {
+      if (AskForSoftFont(program)) {
+        Command(channel, "(26X");
+        print.labelWidth = kSoftFontWidth;
+      } else {
+        Command(channel, "(3@");
+      }
+    }
+    Command(channel, "&l1E");
+    Command(channel, "&l", pageSize, "");
+    channel.Text("a");
+    channel.Integer(orientation);
+    channel.Text("O");
+    Command(channel, "(s", pitch, "H");
+  } catch (const PrinterError&) {
+    ShowSetupProblem(program);
+  }
+}
+
+void PrintLaserEnvelope(Program& program, const std::string& feed) {
+  PrintState& print = program.print;
+  PrinterChannel& channel = print.channel;
+  const CardRecord& record = program.table.editRecord;
+  print.printAborted = false;
+  Command(channel, "&a0c0R");
+  Command(channel, feed == "C" ? "&a25R" : "&a10R");
+  const int lines = print.printAllFiveLines ? 5 : 3;
+  for (int k = 1; k <= lines; ++k) {
+    Command(channel, "&a3400H");
+    channel.Text(record.Line(k));
+    channel.EndLine();
+  }
+  if (!print.printAllFiveLines) {
+    channel.EndLine();
+    Command(channel, "&a3400H");
+    channel.EndLine();
+  }
+  Command(channel, "E");
+}
+
+void PrintDeposit(Program& program, const std::string& feed) {
+  PrinterChannel& channel = program.print.channel;
+  Command(channel, "&l1E");
+  Command(channel, "&a.5R");
+  channel.EndLine();
+  PrintAddressBlock(channel, program.table.editRecord, feed == "C" ? 30 : 4, program.print.printAllFiveLines);
+  Command(channel, "E");
+}
+
+void PrintLabelSheet(Program& program) {
+  PrintState& print = program.print;
+  PrinterChannel& channel = print.channel;
+  const CardRecord* const records[3] = {&program.table.editRecord, &program.table.editRecord,
+                                        &program.table.editRecord};
+  const std::size_t width = std::size_t(print.labelWidth);
+  print.printAborted = false;
+  Command(channel, "&a", print.labelLeftColumn, "L");
+  Command(channel, "&a", print.labelTop, "V");
+  for (int r = 1; r <= print.labelRows; ++r) {
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, width, true);
+    if (print.printAllFiveLines) {
+      LabelLine(channel, records, 4, print.labelWidth, width, true);
+      LabelLine(channel, records, 5, print.labelWidth, width, false);
+    } else {
+      BlankLabelLine(channel, print.labelWidth, true);
+      BlankLabelLine(channel, print.labelWidth, false);
+    }
+    // Written as text: the channel turns this CR LF into CR LF LF, which
+    // ends line 5 and leaves the empty line between label rows.
+    if (r < 10) channel.Text("\r\n");
+  }
+  Command(channel, "E");
+}
+
+void PrintAllLabels(Program& program) {
+  PrintState& print = program.print;
+  PrinterChannel& channel = print.channel;
+  const CardRecord blank = AllBlankRecord();
+  print.printAborted = false;
+  Command(channel, "&a", print.labelLeftColumn, "L");
+  Command(channel, "&a", print.labelTop, "V");
+  int sheetCount = 0;
+  for (int i = 1; i <= program.table.recordCount; i += 3) {
+    const CardRecord* const records[3] = {&LabelRecord(program, i, blank), &LabelRecord(program, i + 1, blank),
+                                          &LabelRecord(program, i + 2, blank)};
+    sheetCount += 3;
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+    if (print.printAllFiveLines) {
+      for (int k = 4; k <= 5; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+    } else {
+      channel.EndLine();
+      channel.EndLine();
+    }
+    channel.EndLine();
+    if (sheetCount == 3 * print.labelRows) {
+      // Copier stock (27 labels) is ejected; on laser stock the next
+      // labels are only positioned at the top again.
+      if (sheetCount == 27) channel.Byte(kFormFeed);
+      sheetCount = 0;
+      Command(channel, "&a", print.labelTop, "v");
+      channel.Integer(print.labelLeftColumn);
+      channel.Text("C");
+    }
+  }
+  Command(channel, "E");
+}
+
+}  // namespace tessel::print

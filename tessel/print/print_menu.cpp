@@ -1,0 +1,92 @@
+#include "tessel/print/print_menu.h"
+
+#include "kit/kit.h"
+#include "tessel/program.h"
+
+namespace tessel::print {
+namespace {
+
+constexpr int kFeedWindow = 8;
+constexpr int kFeedOptions = 0x018B;
+
+}  // namespace
+
+const std::vector<std::string>& PrintMenuEntries() {
+  // The box characters group the entries: laser jobs, the two label
+  // stocks beneath them, and the dot-matrix jobs.
+  static const std::vector<std::string> entries = {
+      "LASER PRINTERS \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+      "\xB3      Envelope",
+      "\xB3      Listing",
+      "\xB3      Deposit",
+      "\xB3      2 x 4 List (phone#)",
+      "\xB3      Address Book",
+      "\xB3\xDALASER PRINTER LABEL STOCK",
+      "\xB3\xB3     This Label",
+      "\xB3\xB3     All Labels",
+      "\xB3\xDA" "COPYING MACHINE LABEL STOCK",
+      "\xB3\xB3     This Label",
+      "\xB3\xB3     All Labels",
+      "\xDA D M \xBF  Envelope",
+      "\xB3 O A \xB3  This Label",
+      "\xB3 T T \xB3  All Labels",
+      "\xB3   R \xB3  Listing",
+      "\xB3   X \xB3  2 x 4 List (phone#)",
+  };
+  return entries;
+}
+
+bool AsksLimitPrint(int entry) {
+  switch (entry) {
+    case 1: case 3: case 7: case 8: case 10: case 11: case 12: case 13: case 14: return true;
+    default: return false;
+  }
+}
+
+int PrintMenu(Program& program) {
+  kit::MouseRangeX(program.kit, 24, 264);
+  kit::MouseRangeY(program.kit, 24, 144);
+  const int popup = program.view.PopupColour();
+  int result = 0;
+  do {
+    int key = 0;
+    kit::PickMenu(program.kit, result, key, 1, popup, popup, 2, 2, 16, PrintMenuEntries());
+  } while (result == 6 || result == 9);
+  // The menu's place is fixed: a menu that cannot be opened counts as Esc.
+  if (result < 0) result = 0;
+  if (AsksLimitPrint(result)) AskLimitPrint(program);
+  kit::HideMouse(program.kit);
+  return result;
+}
+
+void AskLimitPrint(Program& program) {
+  static const std::vector<std::string> items = {"Limit Print?", "Print All 5 Lines", "Print Only 1st 3"};
+  kit::MouseRangeX(program.kit, 40, 184);
+  kit::MouseRangeY(program.kit, 32, 40);
+  const int popup = program.view.PopupColour();
+  int result = 0, key = 0;
+  kit::PickMenu(program.kit, result, key, 1, popup, popup, 4, 3, 2, items);
+  program.print.printAllFiveLines = result == 1;
+}
+
+void AskEnvelopeFeed(Program& program, std::string& feed) {
+  feed.assign(1, 'C');
+  int window = kFeedWindow;
+  int exitCode = kit::fieldexit::NotRun;
+  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "", window);
+  if (window > 0) {
+    kit::PrintInWindow(program.kit, window, "  Center or Right Envelope Feed C or R   ");
+    int position = 1;
+    do {
+      kit::FieldEditor(program.kit, window, feed, 1, kFeedOptions, kit::exitkey::Esc, "RrCc", position, exitCode);
+    } while (exitCode == kit::fieldexit::Continue);
+  }
+  if (exitCode != kit::fieldexit::Enter) program.print.printAborted = true;
+  for (char& c : feed)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  kit::RemoveWindow(program.kit, kFeedWindow);
+  program.screen().ShowCursor(true);
+  program.screen().ShowCursor(false);
+}
+
+}  // namespace tessel::print

@@ -1,0 +1,42 @@
+#include "tessel/print/printer_prompts.h"
+
+#include "kit/kit.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/program.h"
+
+namespace tessel::print {
+
+std::string WaitForKeystroke(Program& program) {
+  for (;;) {
+    const console::Key key = program.console.GetKey();
+    if (!key.click) return key.text;
+  }
+}
+
+void OpenStatusWindow(Program& program) {
+  int window = kStatusWindow;
+  kit::MakeWindow(program.kit, 3, 21, 65, 23, 1, 0x1F, "", window);
+}
+
+void ReadyPrinterPrompt(Program& program) { ReadyPrinterPrompt(program, program.print.envelopeJob); }
+
+void ReadyPrinterPrompt(Program& program, bool envelope) {
+  OpenStatusWindow(program);
+  kit::PrintInWindow(program.kit, kStatusWindow, envelope ? kEnvelopePrompt : kFormsPrompt);
+  program.print.promptKey = WaitForKeystroke(program);
+  kit::ClearWindow(program.kit, kStatusWindow);
+  kit::PrintInWindow(program.kit, kStatusWindow, kProgressText);
+  program.console.Refresh();
+}
+
+void ReportPrinterProblem(Program& program, bool& flag) {
+  editor::Beep(program);
+  // A spooler that fails at the end of a job may fail before any prompt.
+  if (!kit::WindowOpen(program.kit, kStatusWindow)) OpenStatusWindow(program);
+  kit::ClearWindow(program.kit, kStatusWindow);
+  kit::PrintInWindow(program.kit, kStatusWindow, kPrinterProblemText);
+  program.print.promptKey = WaitForKeystroke(program);
+  flag = true;
+}
+
+}  // namespace tessel::print

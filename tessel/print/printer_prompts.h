@@ -1,0 +1,38 @@
+// What every print job shows: the status window (window 3) with the
+// ready-printer prompt and the progress text, and the printer-problem
+// message.
+#pragma once
+#include <string>
+
+namespace tessel {
+struct Program;
+}
+
+namespace tessel::print {
+
+inline constexpr int kStatusWindow = 3;
+
+inline constexpr const char* kEnvelopePrompt = " Load Envelope & Ready Printer, Strike any key to Continue";
+inline constexpr const char* kFormsPrompt = " Load Forms & Ready Printer, Strike any key to Continue";
+inline constexpr const char* kProgressText = " Printing in Progress, Resume When Menu or Note Appears";
+inline constexpr const char* kPrinterProblemText = "PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART PRINT";
+
+// Waits for one keystroke (mouse clicks do not count) and gives its key
+// text: the character, or a zero byte and the scan code for an extended
+// key.
+std::string WaitForKeystroke(Program& program);
+// Opens the status window (columns 3-65, rows 21-23, attribute 0x1F).
+void OpenStatusWindow(Program& program);
+
+// The prompt in the status window, worded for an envelope when
+// envelopeJob is set, else for forms; the key goes to promptKey; then the
+// progress text. The window stays open.
+void ReadyPrinterPrompt(Program& program);
+// The same prompt with the wording chosen by the caller (note printing
+// asks for forms whatever the last job was).
+void ReadyPrinterPrompt(Program& program, bool envelope);
+// Beep, the printer-problem message in the status window (opened first if
+// it is not), a keystroke into promptKey; `flag` becomes true.
+void ReportPrinterProblem(Program& program, bool& flag);
+
+}  // namespace tessel::print

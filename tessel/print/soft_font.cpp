@@ -1,0 +1,166 @@
+#include "tessel/print/soft_font.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kit/kit.h"
+#include "tessel/editor/file_picker.h"
+#include "tessel/editor/screen_primitives.h"
+#include "tessel/print/printer_prompts.h"
+#include "tessel/program.h"
+
+namespace tessel::print {
+namespace {
+
+using editor::kLabelColour;
+using editor::kMessageColumn;
+using editor::kMessageRow;
+using editor::kMessageWidth;
+using editor::kPanelColour;
+
+constexpr std::uint32_t kChunk = 4096;
+constexpr int kDownloadErrorWindow = 2;
+constexpr int kCounterColumn = 14;
+
+// The font file, open for reading; closed on every path.
+class FontFile {
+ public:
+  ~FontFile() { Close(); }
+  // Opens a plain file (a directory, a device or a named pipe is refused
+  // before anything is read from it) and gives its size.
+  std::uint32_t Open(const std::string& name) {
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) throw PrinterError{errno, name + ": open"};
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw PrinterError{errno, name + ": stat"};
+    if (!S_ISREG(info.st_mode)) throw PrinterError{EINVAL, name + ": not a plain file"};
+    if (info.st_size > off_t(UINT32_MAX)) throw PrinterError{EFBIG, name + ": too large"};
+    const int flags = ::fcntl(fd_, F_GETFL);
+    ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    return std::uint32_t(info.st_size);
+  }
+  // Exactly `count` bytes; a file that shrank or vanished under us fails.
+  void Read(char* buffer, std::uint32_t count) {
+    std::uint32_t got = 0;
+    while (got < count) {
+      const ssize_t n = ::read(fd_, buffer + got, count - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw PrinterError{errno, "font file: read"};
+      if (n == 0) throw PrinterError{EIO, "font file: ended before its size"};
+      got += std::uint32_t(n);
+    }
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+void ShowDownloadProblem(Program& program) {
+  editor::Beep(program);
+  int window = kDownloadErrorWindow;
+  kit::MakeWindow(program.kit, 10, 17, 77, 19, 1, 31, "Error", window);
+  kit::PrintInWindow(program.kit, kDownloadErrorWindow,
+                     " PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART DOWNLOAD");
+  program.print.promptKey = WaitForKeystroke(program);
+  kit::RemoveWindow(program.kit, kDownloadErrorWindow);
+  editor::PrintAt(program, kMessageRow, kMessageColumn, std::string(kMessageWidth, ' '));
+}
+
+}  // namespace
+
+RawPrinterChannel::~RawPrinterChannel() {
+  if (!open_) return;
+  try {
+    Close();
+  } catch (const PrinterError&) {
+  }
+}
+
+void RawPrinterChannel::Open() {
+  device_.Open();
+  open_ = true;
+}
+
+void RawPrinterChannel::Send(std::string_view bytes) { device_.Send(bytes); }
+
+void RawPrinterChannel::Close() {
+  open_ = false;
+  device_.EndJob();
+}
+
+std::string FormatByteCount(std::uint32_t count) {
+  std::string digits = std::to_string(count);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
+  return text;
+}
+
+void DownloadSoftFont(Program& program, const std::string& name) {
+  RawPrinterChannel channel(program.print.printer);
+  FontFile file;
+  try {
+    channel.Open();
+    const std::uint32_t size = file.Open(name);
+    editor::ClearMessage(program);
+    editor::PrintAt(program, kMessageRow, kMessageColumn, "Sending\xAF", kLabelColour);
+    program.console.Refresh();
+    channel.Send("\x1b*c0F");
+    channel.Send("\x1b*c26D");
+    if (size == 0) {
+      editor::Beep(program);
+      editor::PrintAt(program, kMessageRow, kMessageColumn, "File has 0 fonts...", kLabelColour);
+      editor::SetColour(program, kPanelColour);
+      file.Close();
+      channel.Close();
+      return;
+    }
+    std::string buffer(kChunk, '\0');
+    std::uint32_t remaining = size, sent = 0;
+    while (remaining > 0) {
+      const std::uint32_t chunk = remaining > kChunk ? kChunk : remaining;
+      sent += chunk;
+      file.Read(buffer.data(), chunk);
+      channel.Send(std::string_view(buffer.data(), chunk));
+      editor::PrintAt(program, kMessageRow, kCounterColumn, FormatByteCount(sent), kLabelColour);
+      program.console.Refresh();
+      remaining -= chunk;
+    }
+    channel.Send("\x1b*c5F");
+    channel.Send("\x1b(26X");
+    file.Close();
+    channel.Close();
+  } catch (const PrinterError&) {
+    file.Close();
+    // The device's failure was the one reported; the spooler's own end
+    // adds nothing to it.
+    try {
+      channel.Close();
+    } catch (const PrinterError&) {
+    }
+    ShowDownloadProblem(program);
+    editor::SetColour(program, kPanelColour);
+    return;
+  }
+  // A name longer than the 8.3 names the slot was made for is cut to it.
+  const std::string shown = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + " Downloaded";
+  editor::PrintAt(program, kMessageRow, kMessageColumn, shown.substr(0, kMessageWidth), kLabelColour);
+  editor::SetColour(program, kPanelColour);
+}
+
+void DownloadFontCommand(Program& program) {
+  const std::string picked = editor::FilePicker(program, "*.FNT", editor::PickerMode::Font);
+  if (!picked.empty()) DownloadSoftFont(program, picked);
+  program.print.softFontDownloaded = true;
+}
+
+}  // namespace tessel::print
