@@ -5,8 +5,11 @@ BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 DEB_BUILD := build-deb
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+COVERAGE_BUILD := build-coverage
 
-.PHONY: all bootstrap build run test install bench deb package-test clean
+.PHONY: all bootstrap build run test install bench deb package-test fuzz coverage clean
 
 all: build
 
@@ -51,5 +54,23 @@ deb: bootstrap
 package-test: deb
 	@tests/package/package_test.sh $(DEB_BUILD)
 
+# Every fuzz target for FUZZ_SECONDS under libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer; non-zero when a target finds a fault.
+fuzz: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Line and branch coverage of the unit and scenario tests, as HTML in
+# build-coverage/coverage/index.html.
+coverage: bootstrap
+	@cmake -S . -B $(COVERAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_COVERAGE=ON >/dev/null
+	@cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	@cd $(COVERAGE_BUILD) && ctest -j $(JOBS) -E '^(terminal|fuzz)/' >/dev/null || true
+	@mkdir -p $(COVERAGE_BUILD)/coverage
+	@gcovr -r . --object-directory $(COVERAGE_BUILD) --filter 'common/' --filter 'kit/' --filter 'tessel/' \
+	  --filter 'tesview/' --filter 'tesconv/' --filter 'tesport/' --filter 'tesprint/' \
+	  --html-details $(COVERAGE_BUILD)/coverage/index.html --print-summary
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)

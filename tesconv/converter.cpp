@@ -13,6 +13,8 @@
 #include <memory>
 #include <ostream>
 
+#include "common/card.h"
+
 namespace tessel::tesconv {
 
 namespace {
@@ -185,6 +187,10 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   InputFile input(ops, fd);
   dosfile::FileStatus status = CheckInput(path, fd);
   if (!status) return status;
+  // A card file that a running tessel has loaded would be written back
+  // over by its next save.
+  if (dosfile::LockHeldByOther(CompanionName(path, "$$K")))
+    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
   // The writer removes "Temp.@@@" again on any failure before the rename.
   dosfile::SafeWriter writer(ops, kAction);
   status = writer.Begin(path, kTempName);

@@ -36,6 +36,11 @@ Part ReadPart(const CardTarget& target, const ImportOptions& options, dosfile::F
   Part part;
   part.target = target;
   const std::string name = target.CardPath();
+  // A running tessel holds its card file's lock; a crash leaves none, so
+  // --force never goes past it.
+  if (dosfile::LockHeldByOther(target.Path(CompanionName(target.cardName, "$$K"))))
+    throw Refusal{name + " is open in tessel (it holds the file's lock); nothing written. Leave the file in tessel "
+                  "first."};
   if (!options.force) {
     std::string backup = target.FindCompanion("$$L");
     if (!backup.empty())

@@ -19,6 +19,7 @@
 #include "tessel/editor/file_picker.h"
 #include "tessel/shell/main_menu.h"
 #include "tessel/shell/quit_menu.h"
+#include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
 
 namespace tessel::shell {
@@ -139,6 +140,7 @@ ProgramEnd RunTessel(Program& program, const std::vector<std::string>& arguments
     StartUp(program, JoinArguments(arguments));
     MainLoop(program);
   } catch (ProgramEnd& end) {
+    store::ReleaseCardLock(program.store);
     return end;
   }
 }

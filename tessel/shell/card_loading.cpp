@@ -8,6 +8,7 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/store/card_file.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::shell {
 namespace {
@@ -31,6 +32,19 @@ std::vector<std::string> CantLoadLines(const std::string& cardFileName) {
   int row = 1;
   for (const std::string& line : end.farewell) screen.PrintAt(row++, 1, line);
   screen.MoveCursor(row, 1);
+  throw end;
+}
+
+// Another tessel has the named file loaded: saying so is all this one can
+// do, since loading it too would let the two saves overwrite each other.
+[[noreturn]] void StopInUse(Program& program) {
+  editor::ReportProblem(program, kInUseMessage);
+  program.console.GetKey();
+  ProgramEnd end{1, {"tessel: " + program.table.cardFileName + " is open in another tessel; nothing was opened."}};
+  console::Screen& screen = program.screen();
+  screen.SetColour(editor::kPlainColour);
+  screen.Clear(editor::kPlainColour);
+  screen.MoveCursor(1, 1);
   throw end;
 }
 
@@ -83,6 +97,7 @@ dosfile::FileStatus ReadCardFile(Program& program) {
   store::LoadResult result =
       store::ReadCardFile(program.table, program.store, store::RealFileOps(), store::LoadBackups::Later);
   if (result.outcome == store::LoadOutcome::TooMany) StopCantLoad(program);
+  if (result.outcome == store::LoadOutcome::InUse) StopInUse(program);
   if (result.backupsDue) {
     // The backups need not hold up the first frame of the file: they are
     // made, flushed, once it is on the terminal and before any key is acted
@@ -106,6 +121,12 @@ bool DeleteBackups(Program& program) { return editor::ReportFileStatus(program, 
 bool BackupCardFile(Program& program) { return editor::ReportFileStatus(program, store::BackupCardFile(program.table)); }
 
 bool BackupNoteFile(Program& program) { return editor::ReportFileStatus(program, store::BackupNoteFile(program.table)); }
+
+bool RefuseFileInUse(Program& program, const std::string& cardFileName) {
+  if (!store::CardFileInUse(program.store, cardFileName)) return false;
+  editor::ReportProblem(program, kInUseMessage);
+  return true;
+}
 
 bool RefuseUnsavedNotes(Program& program) {
   if (!program.store.mustSave) return false;

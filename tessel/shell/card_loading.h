@@ -37,6 +37,12 @@ bool DeleteBackups(Program& program);
 bool BackupCardFile(Program& program);
 bool BackupNoteFile(Program& program);
 
+// The message of a card file that another tessel has loaded.
+inline constexpr const char* kInUseMessage = "File In Use";
+// When another tessel has `cardFileName` loaded: the error tone and
+// "File In Use" in the message slot. True when refused.
+bool RefuseFileInUse(Program& program, const std::string& cardFileName);
+
 // While mustSave is set: the error tone, the refusal window and a key.
 // True when leaving the file was refused.
 bool RefuseUnsavedNotes(Program& program);

@@ -11,6 +11,7 @@
 #include "tessel/editor/file_picker.h"
 #include "tessel/shell/name_prompt.h"
 #include "tessel/shell/quit_menu.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::shell {
 namespace {
@@ -21,16 +22,22 @@ void OpenExistingFile(Program& program) {
   if (QuitMenu(program, QuitFrom::FileChange) <= 0) return;
   const std::string picked = editor::FilePicker(program, "*.TSL", editor::PickerMode::Load);
   const bool usable = picked.empty() || OpenableCardName(picked);
-  if (!picked.empty() && usable) program.table.cardFileName = picked;
+  // A file another tessel has loaded is not opened: this one goes on with
+  // the file it had, as the quit menu left it.
+  const bool inUse = !picked.empty() && usable && store::CardFileInUse(program.store, picked);
+  if (!picked.empty() && usable && !inUse) program.table.cardFileName = picked;
   ReloadCurrentFile(program);
   if (!usable) editor::ReportProblem(program, kUnusableNameMessage);
+  if (inUse) editor::ReportProblem(program, kInUseMessage);
 }
 
 void NewFile(Program& program) {
   if (QuitMenu(program, QuitFrom::FileChange) <= 0) return;
   const std::string name = NamePrompt(program, NameMode::Open);
-  if (!name.empty()) program.table.cardFileName = name;
+  const bool inUse = !name.empty() && store::CardFileInUse(program.store, name);
+  if (!name.empty() && !inUse) program.table.cardFileName = name;
   ReloadCurrentFile(program);
+  if (inUse) editor::ReportProblem(program, kInUseMessage);
 }
 
 void NewDirectory(Program& program) {

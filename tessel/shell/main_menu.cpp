@@ -201,16 +201,20 @@ void CommandShell(Program& program) {
 }
 
 bool FileCarousel(Program& program) {
+  ShellState& shell = program.shell;
+  const int step = shell.carouselStep % 3 + 1;
+  static const std::array<const char*, 3> names = {"ADDRESS.TSL", "THINGS.TSL", "SCHEDULE.TSL"};
+  const std::string stepName = names[std::size_t(step - 1)];
+  const std::string otherwise = names[std::size_t(step % 3)];
+  const std::string next = program.table.cardFileName != stepName ? stepName : otherwise;
+  // A next file that another tessel has loaded stops the carousel before
+  // anything is saved or left.
+  if (RefuseFileInUse(program, next)) return false;
   // A failed save keeps the file open: moving on would drop the edits.
   if (!SaveCardFile(program)) return false;
   DeleteBackups(program);
-  ShellState& shell = program.shell;
-  shell.carouselStep = shell.carouselStep % 3 + 1;
-  static const std::array<const char*, 3> names = {"ADDRESS.TSL", "THINGS.TSL", "SCHEDULE.TSL"};
-  const std::string stepName = names[std::size_t(shell.carouselStep - 1)];
-  const std::string otherwise = names[std::size_t(shell.carouselStep % 3)];
-  std::string& cardFileName = program.table.cardFileName;
-  cardFileName = cardFileName != stepName ? stepName : otherwise;
+  shell.carouselStep = step;
+  program.table.cardFileName = next;
   return true;
 }
 

@@ -18,6 +18,9 @@ namespace {
 // records, whose note numbers follow them, and the old file and its notes
 // are put back as loaded.
 bool SaveAs(Program& program, QuitFrom from, const std::string& newName) {
+  // Saving over a file another tessel has loaded would be undone by its
+  // next save, or undo it.
+  if (RefuseFileInUse(program, newName)) return false;
   store::RecordTable& table = program.table;
   if (from == QuitFrom::MainMenu || program.store.mustSave) {
     if (!editor::ReportFileStatus(program, store::SaveUnderNewName(table, program.store, newName))) return false;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
 #include "tessel/store/note_removal_journal.h"
 
@@ -55,6 +56,13 @@ LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed,
 
 LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, LoadBackups backups) {
   NormaliseCardFileName(table, state, ops);
+  // Another tessel has the file loaded: reading and then saving it here
+  // would overwrite its work, or it ours.
+  if (!LockCardFile(state, table.cardFileName)) {
+    LoadResult inUse;
+    inUse.outcome = LoadOutcome::InUse;
+    return inUse;
+  }
   // A note removal that a crash cut short is finished first, so that the
   // card file and its notes agree when they are read and backed up.
   FileStatus finished = FinishNoteRemoval(table.cardFileName, ops);

@@ -20,6 +20,7 @@ inline constexpr const char* kSaveTempName = "tempfile.$$$";
 enum class LoadOutcome {
   Loaded,   // the table holds the file (possibly no records)
   TooMany,  // more than maxRecords + 1 records: the program must stop
+  InUse,    // another tessel has the file loaded: nothing was read
   Failed,   // the file could not be opened or read; the table is empty
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/card.h"
+#include "common/dosfile.h"
 
 namespace tessel::store {
 
@@ -42,6 +43,8 @@ struct StoreState {
   // over it is refused so that its unread content is not replaced by an
   // empty table.
   std::string unreadableFile;
+  // The lock held on the loaded card file (see card_lock.h).
+  dosfile::HeldLock cardLock;
 };
 
 // Makes room for `count` records in `records` (throws std::bad_alloc when
