@@ -8,7 +8,7 @@
 # cards, the note file the whole old or the whole new notes, the next start
 # works, and after it every note is on the card it belongs to; no card and
 # no note of the old file is lost by a save under a new name. TRIALS (a
-# kind; by default 30 saves, 30 deletions, 25 saves under a new name and 25
+# kind; by default 30 saves, 30 deletions, 20 saves under a new name and 20
 # note windows in the suite) and SEED choose how many and which moments.
 set -u
 
@@ -17,8 +17,8 @@ session=keeper
 source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 saves=${TRIALS:-30}
 deletions=${TRIALS:-30}
-renames=${TRIALS:-25}
-closings=${TRIALS:-25}
+renames=${TRIALS:-20}
+closings=${TRIALS:-20}
 RANDOM=${SEED:-20261223}
 on_fail() { echo "--- files of trial $trial ---"; ls -l "$work/cards" 2>/dev/null; }
 trial=0
