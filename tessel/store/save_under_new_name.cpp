@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstdio>
 
 #include "common/terminating_signals.h"
 #include "tessel/store/card_file.h"
