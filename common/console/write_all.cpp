@@ -18,6 +18,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t length) {
       pollfd p{fd, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
+      if (n == 0) errno = EIO;
       return false;
     }
   }

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "common/console/write_all.h"
 
 extern char** environ;
 
@@ -35,22 +36,7 @@ int WriteEverything(int fd, const char* bytes, std::size_t length, bool holdSigp
     sigpending(&pending);
     pendingBefore = sigismember(&pending, SIGPIPE) == 1;
   }
-  int error = 0;
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n > 0) {
-      bytes += n;
-      length -= std::size_t(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-    } else {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-  }
+  const int error = console::WriteAll(fd, bytes, length) ? 0 : errno;
   if (holdSigpipe) {
     if (error == EPIPE && !pendingBefore) {
       const timespec now{0, 0};

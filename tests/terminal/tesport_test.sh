@@ -57,7 +57,7 @@ session=shell
 keys -l "$tesport import phone.vcf address; echo OPEN=\$?"
 keys Enter
 wait_for '^OPEN=1$' "the refused import's end"
-tm capture-pane -p -J -t shell | grep -q 'ADDRESS.TSL is open in tessel (its backup ADDRESS.$$L is there); nothing written' ||
+tm capture-pane -p -J -t shell | grep -q "ADDRESS.TSL is open in tessel (it holds the file's lock); nothing written" ||
   fail "the refusal names the open file"
 [ "$(wc -c < "$work/cards/ADDRESS.TSL")" -eq 512 ] || fail "the refused import left ADDRESS.TSL alone"
 session=tessel

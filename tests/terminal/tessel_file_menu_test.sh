@@ -45,6 +45,11 @@ row 7 | grep -q 'work.tsl' || fail "work.tsl second in the picker"
 keys Down Enter
 wait_for 'WORK\.TSL' "WORK.TSL in the status panel"
 row 8 | grep -q 'Work one' || fail "the first card of work.tsl"
+# The backup is made just after the file's first frame, before the next key.
+for _ in $(seq 1 100); do
+  [ -f "$work/cards/work.\$\$L" ] || [ -f "$work/cards/WORK.\$\$L" ] && break
+  sleep 0.05
+done
 [ -f "$work/cards/work.\$\$L" ] || [ -f "$work/cards/WORK.\$\$L" ] || fail "no backup of the opened file"
 
 # The change: F9 deletes the first card at once.

@@ -18,11 +18,11 @@ for term in tmux-256color screen; do
 done
 # Each tessel starts once its pane's output is being recorded.
 tm new-session -d -s erasing -x 80 -y 25 -c "$work/tmux-256color" -e LANG=C.UTF-8 -e TERM=tmux-256color \
-  -e ESCDELAY=30 "tmux -L $socket wait-for go-erasing; exec $tessel" || fail "tmux could not start"
+  -e ESCDELAY=30 "tmux -L $socket wait-for go-erasing; $tessel; echo EXIT=\$?; sleep 60" || fail "tmux could not start"
 # GNU screen's own TERM, outside tmux: no erasing in colour. (tmux sets
 # TERM and TMUX in its panes itself.)
 tm new-session -d -s writing -x 80 -y 25 -c "$work/screen" -e LANG=C.UTF-8 -e ESCDELAY=30 \
-  "tmux -L $socket wait-for go-writing; exec env -u TMUX TERM=screen $tessel" || fail "tmux could not start"
+  "tmux -L $socket wait-for go-writing; env -u TMUX TERM=screen $tessel; echo EXIT=\$?; sleep 60" || fail "tmux could not start"
 tm pipe-pane -t erasing "cat > $work/erasing.out"
 tm pipe-pane -t writing "cat > $work/writing.out"
 tm wait-for -S go-erasing
@@ -67,11 +67,17 @@ both_show 15 69 "[F1]" "the main menu"
 both Right
 same_screens "the menu moved"
 both F2
+session=erasing wait_for 'PgUp\]/\[PgDn' "the calendar (erasing)"
+session=writing wait_for 'PgUp\]/\[PgDn' "the calendar (writing every cell)"
 same_screens "the calendar"
 both Escape
+# The record limit shows once the calendar is closed; only then may F10
+# follow (sent at once after Esc, it would read as Alt+F10).
+both_show 23 3 " Max Records≤  1201" "the record limit after the calendar"
 same_screens "the calendar closed"
 both F10
-session=writing wait_for '\$|#' "the end"
+session=erasing wait_for '^EXIT=0$' "the end (erasing)"
+session=writing wait_for '^EXIT=0$' "the end (writing every cell)"
 sleep 0.2
 erasing=$(wc -c < "$work/erasing.out")
 writing=$(wc -c < "$work/writing.out")

@@ -8,6 +8,7 @@
 
 #include "support/program_fixture.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/store/card_lock.h"
 #include "tessel/shell/main_menu.h"
 
 namespace tessel::testing {
@@ -45,6 +46,7 @@ TEST_F(MainMenuKeys, F2ShowsTheCalendarOfToday) {
 TEST_F(MainMenuKeys, ClosingTheCalendarShowsTheRecordLimitAndTheMenuAgain) {
   console.Type({F2, Esc});
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  store::ReleaseCardLock(program.store);  // the second run loads the same file
   console::HeadlessConsole plainConsole;
   Program plain(plainConsole);
   try {

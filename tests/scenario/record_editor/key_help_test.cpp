@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::testing {
 namespace {
@@ -11,8 +12,10 @@ class KeyHelpWindow : public RecordEditorTest {
  protected:
   void SetUp() override { Cards({MakeCard({"Ada", "", "", "", "", "memo"}), MakeCard({"Bob"})}); }
   bool HelpShown() { return ShownUtf8(2, 2, 20) == "┌───┤F1 To Close├───"; }
-  // The whole screen of a second run of the program with these keys.
+  // The whole screen of a second run of the program with these keys (the
+  // first gives up its hold on the card file, as it would on leaving).
   console::HeadlessConsole& Reference(std::initializer_list<int> keys) {
+    store::ReleaseCardLock(program.store);
     reference.Type({Esc});
     reference.Type(keys);
     try {

@@ -118,8 +118,20 @@ TEST_F(DeviceTest, ASpoolerThatFailsIsReportedWhenItsJobEnds) {
   const char* spoolers[] = {"|false", "|sh -c \"cat >/dev/null; kill -9 $$\"", "|sh -c \"cat >/dev/null; exit 7\""};
   for (const char* spooler : spoolers) {
     Use(spooler);
-    device.Send("bytes");
-    EXPECT_THROW(device.EndJob(), PrinterError) << spooler;
+    // A spooler that is already gone makes the write fail (EPIPE); one still
+    // reading fails when the job ends. Either way the job is a printer problem.
+    bool reported = false;
+    try {
+      device.Send("bytes");
+    } catch (const PrinterError&) {
+      reported = true;
+    }
+    try {
+      device.EndJob();
+    } catch (const PrinterError&) {
+      reported = true;
+    }
+    EXPECT_TRUE(reported) << spooler;
   }
   Use("|/nonexistent/tessel-spooler");
   EXPECT_THROW(device.Send("bytes"), PrinterError);

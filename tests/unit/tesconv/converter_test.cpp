@@ -117,6 +117,20 @@ TEST_F(ConverterTest, ALinkLoopIsReportedWithItsReasonAndCode) {
   EXPECT_TRUE(fs::is_symlink("ADDRESS.TSL"));
 }
 
+TEST_F(ConverterTest, AFileThatARunningTesselHoldsIsRefusedUntouched) {
+  const std::string bytes = Card('\0', 10);
+  WriteFileBytes("ADDRESS.TSL", bytes);
+  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
+  RunResult run = RunWith("address.tsl\n");
+  EXPECT_EQ(run.status, EBUSY);
+  EXPECT_EQ(run.err, "tesconv: error 16: ADDRESS.TSL: open in tessel: Device or resource busy\n");
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), bytes);
+  tessel.Release();
+  EXPECT_EQ(RunWith("address.tsl\n").status, 0);
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), Converted(bytes));
+}
+
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {
   EXPECT_EQ(RunWith("\n").out, "Enter a file name to convert, ex>ADDRESS.TSL: ");
 }

@@ -183,6 +183,23 @@ TEST(Import, GoesOnDespiteABackupWithForce) {
   EXPECT_EQ(SizeOf("ADDRESS.TSL"), kRecordSize);
 }
 
+TEST(Import, ARunningTesselsLockIsNeverPassedNotEvenWithForce) {
+  ScratchDir dir;
+  WriteFileBytes("in.vcf", GeneratedVcards(1, 0));
+  WriteFileBytes("ADDRESS.TSL", std::string(256, 'x'));
+  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
+  for (const bool force : {false, true}) {
+    RunResult run = force ? Tesport({"import", "--force", "in.vcf", "address"}) : Tesport({"import", "in.vcf", "address"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tesport: ADDRESS.TSL is open in tessel (it holds the file's lock); nothing written. Leave the "
+                       "file in tessel first.\n");
+    EXPECT_EQ(SizeOf("ADDRESS.TSL"), kRecordSize);
+  }
+  tessel.Release();
+  EXPECT_EQ(Tesport({"import", "in.vcf", "address"}).status, 0) << "a lock file nobody holds means nothing";
+}
+
 TEST(Import, Refuses1300ContactsForOneFileAndSplitsThemInTwo) {
   ScratchDir dir;
   WriteFileBytes("big.vcf", GeneratedVcards(1300, 0));
