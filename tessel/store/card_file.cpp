@@ -125,9 +125,6 @@ FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
     status = writer.Write(&table.records[1], std::size_t(table.recordCount) * kRecordSize);
   if (status) status = writer.Commit();
   if (status) state.mustSave = false;
-  // A put-back of this name that a crash cut short would now undo the save.
-  const std::string putBack = CompanionName(table.cardFileName, kPutBackExtension);
-  if (status && dosfile::FileExistsNoCase(putBack)) ops.Unlink(dosfile::FindFileNoCase("", putBack));
   return status;
 }
 

@@ -1,15 +1,46 @@
 #include <cerrno>
+#include <cstdio>
 
 #include "common/terminating_signals.h"
 #include "tessel/store/card_file.h"
+#include "tessel/store/fingerprint.h"
 
 namespace tessel::store {
 
 namespace {
 
-constexpr const char* kPutBackHeading = "Tessel put back\nnotes ";
-constexpr const char* kNotesBack = "back\n";  // the note backup goes back
-constexpr const char* kNotesNone = "none\n";  // the file had no notes when loaded
+constexpr const char* kPutBackHeading = "Tessel put back";
+
+// What a put-back changes: the card file and the note file, each from its
+// content before to its content after (the backup's, or no note file).
+struct PutBack {
+  Fingerprint cardBefore, cardAfter, notesBefore, notesAfter;
+};
+
+std::string PutBackText(const PutBack& p) {
+  return std::string(kPutBackHeading) + "\ncard " + FingerprintText(p.cardBefore) + " " +
+         FingerprintText(p.cardAfter) + "\nnotes " + FingerprintText(p.notesBefore) + " " +
+         FingerprintText(p.notesAfter) + "\n";
+}
+
+bool ParsePutBack(const std::string& text, PutBack& p) {
+  char cardBefore[17], cardAfter[17], notesBefore[17], notesAfter[17];
+  const std::string format = std::string(kPutBackHeading) + "\ncard %16s %16s\nnotes %16s %16s\n";
+  if (std::sscanf(text.c_str(), format.c_str(), cardBefore, cardAfter, notesBefore, notesAfter) != 4) return false;
+  return ParseFingerprint(cardBefore, p.cardBefore) && ParseFingerprint(cardAfter, p.cardAfter) &&
+         ParseFingerprint(notesBefore, p.notesBefore) && ParseFingerprint(notesAfter, p.notesAfter);
+}
+
+// The fingerprint of a file (matched without regard to case) as it is now.
+FileStatus FingerprintFile(const std::string& name, Fingerprint& f, FileOps& ops) {
+  f = {};
+  const std::string onDisk = dosfile::FindFileNoCase("", name);
+  if (onDisk.empty()) return FileStatus::Ok();
+  std::string bytes;
+  FileStatus status = dosfile::ReadWholeFile(onDisk, bytes, "Rename", ops);
+  if (status) f = FingerprintOf(bytes);
+  return status;
+}
 
 FileStatus RenameFailed(const std::string& from, int error) {
   return FileStatus::Failed("Rename", from, "rename", error);
@@ -71,11 +102,15 @@ FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::st
   const std::string journal = JournalName(oldName);
   const bool journalled = !cardBackup.empty() && notesDue;
   if (journalled) {
-    FileStatus written = dosfile::ReplaceFile(
-        journal, std::string(kPutBackHeading) + (notesBack ? kNotesBack : kNotesNone), "Rename", ops);
-    if (!written) {
+    PutBack putBack;
+    FileStatus status = FingerprintFile(oldName, putBack.cardBefore, ops);
+    if (status) status = FingerprintFile(cardBackup, putBack.cardAfter, ops);
+    if (status) status = FingerprintFile(CompanionName(oldName, "TSN"), putBack.notesBefore, ops);
+    if (status && notesBack) status = FingerprintFile(noteBackup, putBack.notesAfter, ops);
+    if (status) status = dosfile::ReplaceFile(journal, PutBackText(putBack), "Rename", ops);
+    if (!status) {
       undoCopy();
-      return written;
+      return status;
     }
   }
   if (!cardBackup.empty()) {
@@ -103,16 +138,27 @@ FileStatus FinishPutBack(const std::string& cardFileName, FileOps& ops) {
   const std::string journal = dosfile::FindFileNoCase("", CompanionName(cardFileName, kPutBackExtension));
   if (journal.empty()) return FileStatus::Ok();
   std::string text;
-  if (!dosfile::ReadFileStart(journal, 64, text, "Rename", ops)) return FileStatus::Ok();
-  const std::string back = std::string(kPutBackHeading) + kNotesBack, none = std::string(kPutBackHeading) + kNotesNone;
-  if (text != back && text != none) return FileStatus::Ok();  // not a journal of ours: left alone
+  PutBack putBack;
+  if (!dosfile::ReadFileStart(journal, 1024, text, "Rename", ops) || !ParsePutBack(text, putBack))
+    return FileStatus::Ok();  // not a journal of ours: left alone
 
   const DeferTerminatingSignals wait;
-  std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, "$$L"));
-  if (!cardBackup.empty() && ops.Rename(cardBackup, dosfile::DiskName(cardFileName)) != 0)
-    return RenameFailed(cardBackup, errno);
-  if (PutBackNotes(cardFileName, text == back, ops) != 0)
-    return RenameFailed(CompanionName(cardFileName, "$$N"), errno);
+  Fingerprint card, notes;
+  FileStatus status = FingerprintFile(cardFileName, card, ops);
+  if (status) status = FingerprintFile(CompanionName(cardFileName, "TSN"), notes, ops);
+  if (!status) return status;
+  // Each file is as it was before the put-back or as the put-back leaves
+  // it; anything else means it was saved or changed since, and the journal
+  // is out of date.
+  if ((card == putBack.cardBefore || card == putBack.cardAfter) &&
+      (notes == putBack.notesBefore || notes == putBack.notesAfter)) {
+    std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, "$$L"));
+    if (card != putBack.cardAfter && !cardBackup.empty() &&
+        ops.Rename(cardBackup, dosfile::DiskName(cardFileName)) != 0)
+      return RenameFailed(cardBackup, errno);
+    if (notes != putBack.notesAfter && PutBackNotes(cardFileName, putBack.notesAfter.exists, ops) != 0)
+      return RenameFailed(CompanionName(cardFileName, "$$N"), errno);
+  }
   ops.Unlink(journal);
   return FileStatus::Ok();
 }

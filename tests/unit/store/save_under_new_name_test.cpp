@@ -117,38 +117,57 @@ TEST_F(SaveUnderNewNameTest, FailedRenamesLeaveTheTableWithTheNotesItPointsTo) {
   }
 }
 
-TEST_F(SaveUnderNewNameTest, APutBackCutShortIsFinishedByTheNextLoadUnlessTheFileWasSavedSince) {
-  // As a crash after the journal is written leaves the old file.
-  auto leaveCutShort = [] {
+TEST_F(SaveUnderNewNameTest, APutBackCutShortIsFinishedByTheNextLoadUnlessAFileChangedSince) {
+  // A crash just before the card backup is renamed leaves the journal and
+  // the old file and notes as they were.
+  FaultyFileOps counting;
+  ASSERT_TRUE(SaveUnderNewName(table, state, "NEW.TSL", counting).ok());
+  const auto& calls = counting.calls();
+  int renames = 0, crashAt = 0;
+  for (std::size_t i = 0; i < calls.size() && crashAt == 0; ++i)
+    if (calls[i] == FileStep::Rename && ++renames == 3) crashAt = int(i) + 1;
+  ASSERT_GT(crashAt, 0);
+  struct Row {
+    const char* what;
+    const char* cardsSince;  // written over OLD.TSL after the crash, if any
+    const char* journal;     // written over the journal, if any
+    bool finished;
+  };
+  const Row rows[] = {{"the next load finishes it", nullptr, nullptr, true},
+                      {"the card file was written since", "written since", nullptr, false},
+                      {"something else under the journal's name", nullptr, "not a journal", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     WriteFileBytes("OLD.TSL", "saved once with F7");
     WriteFileBytes("OLD.TSN", "notes as edited");
     WriteFileBytes("OLD.$$L", TestCardBytes(4, 'O'));
     WriteFileBytes("OLD.$$N", "notes as loaded");
-    WriteFileBytes("OLD.$$P", "Tessel put back\nnotes back\n");
-  };
-  leaveCutShort();
-  ReleaseCardLock(state);
-  table.cardFileName = "OLD.TSL";
-  ASSERT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
-  EXPECT_EQ(Bytes("OLD.TSL"), TestCardBytes(4, 'O'));
-  EXPECT_EQ(Bytes("OLD.TSN"), "notes as loaded");
-  EXPECT_FALSE(Exists("OLD.$$P"));
+    std::filesystem::remove("NEW.TSN");
+    table.cardFileName = "OLD.TSL";
+    FaultyFileOps ops;
+    ops.CrashAtCall(crashAt, nullptr);
+    EXPECT_THROW(SaveUnderNewName(table, state, "NEW.TSL", ops), testing::PowerLoss);
+    ASSERT_TRUE(Exists("OLD.$$P"));
+    EXPECT_EQ(Bytes("OLD.TSL"), "saved once with F7");
+    EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
+    if (row.cardsSince) WriteFileBytes("OLD.TSL", row.cardsSince);
+    if (row.journal) WriteFileBytes("OLD.$$P", row.journal);
 
-  leaveCutShort();
-  table.records[1].SetLine(1, "saved since");
-  ASSERT_TRUE(SaveCardFile(table, state).ok());  // records saved under the name since
-  const std::string saved = Bytes("OLD.TSL");
-  EXPECT_EQ(saved.substr(0, 11), "saved since");
-  EXPECT_FALSE(Exists("OLD.$$P"));
-  ASSERT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
-  EXPECT_EQ(Bytes("OLD.TSL"), saved);
-  EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
-
-  leaveCutShort();
-  WriteFileBytes("OLD.$$P", "something else");
-  ASSERT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
-  EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
-  EXPECT_EQ(Bytes("OLD.$$P"), "something else");
+    ReleaseCardLock(state);
+    ASSERT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
+    if (row.finished) {
+      EXPECT_EQ(Bytes("OLD.TSL"), TestCardBytes(4, 'O'));
+      EXPECT_EQ(Bytes("OLD.TSN"), "notes as loaded");
+    } else {
+      EXPECT_EQ(Bytes("OLD.TSL"), row.cardsSince ? row.cardsSince : "saved once with F7");
+      EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
+    }
+    if (row.journal)
+      EXPECT_EQ(Bytes("OLD.$$P"), row.journal);
+    else
+      EXPECT_FALSE(Exists("OLD.$$P"));
+    ReleaseCardLock(state);
+  }
 }
 
 // Notes as letters, cards as the note numbers they carry.
