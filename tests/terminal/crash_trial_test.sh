@@ -53,12 +53,32 @@ start() {  # start SESSION [NAME]: tessel in the cards directory, its pid in $pi
   wait_for 'Main Menu' "the main menu of trial $trial"
 }
 
-kill_soon() {  # waits 0-24 ms, then SIGKILL
-  local ms=$(( RANDOM % 25 ))
-  sleep "0.0$(printf '%02d' $ms)"
+# A pipe nobody writes to: reading it with a timeout waits without
+# starting a process, to the tenth of a millisecond.
+exec {never}<> <(:)
+kill_soon() {  # kill_soon [MS]: waits 0 to MS (25) ms, then SIGKILL
+  local tenths=$(( RANDOM % (${1:-25} * 10) ))
+  [ "$tenths" = 0 ] || read -r -t "$((tenths / 10000)).$(printf '%04d' $((tenths % 10000)))" -u "$never"
   kill -KILL "$pid" 2>/dev/null
+  killed
+}
+killed() {  # waits until tessel is gone and ends its session
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
   tm kill-session -t "$session" 2>/dev/null
+}
+# kill_while MS KEY…: SIGKILL 0 to MS ms after starting to type the keys,
+# so that the kill may come before they arrive, while they are acted on, or
+# after: the typing itself takes a few milliseconds, longer than a small
+# write does.
+kill_while() {
+  local tenths=$(( RANDOM % ($1 * 10) ))
+  shift
+  ( [ "$tenths" = 0 ] || read -r -t "$((tenths / 10000)).$(printf '%04d' $((tenths % 10000)))" -u "$never"
+    kill -KILL "$pid" 2>/dev/null ) &
+  local killer=$!
+  keys "$@"
+  wait "$killer"
+  killed
 }
 
 # The checks, on the files of the cards directory; a file is named by its
@@ -184,17 +204,19 @@ done
 [ "$(wc -c < "$work/delete_moved")" -eq 307200 ] && [ "$(wc -c < "$work/delete_notes")" -eq 6468 ] ||
   fail "the cards and notes after a deletion under the new name"
 
+saved_as=0 notes_only=0  # how far the kills let the saves go
 for trial in $(seq 1 "$renames"); do
   kind=$([ $((trial % 2)) = 1 ] && echo edit || echo delete)
   fresh
   start "rename$trial"
   edit_story $kind
-  keys Enter
-  kill_soon
+  kill_while 30 Enter
   check whole ADDRESS.TSL "$work/seed/ADDRESS.TSL" "$work/${kind}_cards"
   check whole ADDRESS.TSN "$work/seed/ADDRESS.TSN" "$work/${kind}_notes"
   check whole MOVED.TSL - "$work/${kind}_moved"
   check whole MOVED.TSN - "$work/${kind}_notes"
+  if [ -s "$work/cards/MOVED.TSL" ]; then saved_as=$((saved_as + 1))
+  elif [ -e "$work/cards/MOVED.TSN" ]; then notes_only=$((notes_only + 1)); fi
   next_start_works
   next_start_works moved
   check notes ADDRESS MOVED
@@ -204,7 +226,7 @@ done
 
 # Closing a note window with F5 writes the note back at once: "A12" typed
 # over the start of card 1's note (its first character stays the card's).
-closed_notes=""
+written=0
 for trial in $(seq 0 "$closings"); do
   fresh
   start "note$trial"
@@ -214,8 +236,8 @@ for trial in $(seq 0 "$closings"); do
   wait_for 'Note_# 1 of 5' "the note window of trial $trial"
   keys -l A12
   wait_cells 3 3 A12 "the typing in the note of trial $trial"
-  keys F5
-  if [ "$trial" = 0 ]; then  # not killed: the note file it leaves
+  if [ "$trial" = 0 ]; then
+    keys F5  # not killed: the note file it leaves
     wait_for 'F5\]∙NOTE' "the record editor after the note window"
     cp "$work/cards/ADDRESS.TSN" "$work/closed_notes"
     cmp -s "$work/closed_notes" "$work/seed/ADDRESS.TSN" && fail "closing the note window changed no note"
@@ -223,10 +245,13 @@ for trial in $(seq 0 "$closings"); do
     tm kill-session -t "$session"
     continue
   fi
-  kill_soon
+  kill_while 15 F5
   check whole ADDRESS.TSN "$work/seed/ADDRESS.TSN" "$work/closed_notes"
+  cmp -s "$work/cards/ADDRESS.TSN" "$work/closed_notes" && written=$((written + 1))
   check whole ADDRESS.TSL "$work/seed/ADDRESS.TSL"
   next_start_works
   check_notes
 done
-echo "crash trials: $saves saves, $deletions deletions, $renames saves under a new name and $closings note windows killed, nothing lost"
+echo "crash trials: $saves saves, $deletions deletions, $renames saves under a new name ($notes_only killed with" \
+  "the notes copied, $saved_as after the new card file) and $closings note windows ($written after the note was" \
+  "written) killed, nothing lost"
