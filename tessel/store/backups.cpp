@@ -55,8 +55,9 @@ FileStatus CopyBytes(const std::string& source, const std::string& target, std::
 
 }  // namespace
 
-FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops) {
-  return CopyBytes(source, target, "Copy", ops);
+FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops,
+                         std::string_view action) {
+  return CopyBytes(source, target, action, ops);
 }
 
 FileStatus BackupCardFile(const RecordTable& table, FileOps& ops) {

@@ -63,9 +63,11 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, Loa
     inUse.outcome = LoadOutcome::InUse;
     return inUse;
   }
-  // A note removal that a crash cut short is finished first, so that the
-  // card file and its notes agree when they are read and backed up.
-  FileStatus finished = FinishNoteRemoval(table.cardFileName, ops);
+  // A put-back after a save under a new name, or a note removal, that a
+  // crash cut short is finished first, so that the card file and its notes
+  // agree when they are read and backed up.
+  FileStatus finished = FinishPutBack(table.cardFileName, ops);
+  finished.Merge(FinishNoteRemoval(table.cardFileName, ops));
   table.recordCount = 0;
   table.currentRecord = 1;
   std::string path = dosfile::DiskName(table.cardFileName);

@@ -67,16 +67,31 @@ FileStatus DeleteBackups(const RecordTable& table, FileOps& ops = RealFileOps())
 // file that is flushed and renamed over the target: the target ends with
 // exactly the source's bytes, or (on failure) stays as it was. A missing
 // source does nothing.
-FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps());
+FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps(),
+                         std::string_view action = "Copy");
+
+// The journal of a put-back under way (see SaveUnderNewName).
+inline constexpr const char* kPutBackExtension = "$$P";
 
 // The file steps before the records are saved under `newName` (base name
-// + ".TSL"): puts the old card file back from its backup (mustSave set),
-// moves the old note file to the new name and puts the old notes back from
-// their backup. Nothing happens when newName is the current name. Refused
-// before any step when the notes would land on an existing note file of
-// the new name. The caller then sets cardFileName = newName, saves and
-// deletes the backups.
+// + ".TSL"): copies the old note file to the new name, then puts the old
+// card file back from its backup (mustSave set) and the old notes back
+// from theirs (or, when it was loaded without notes, deletes the old note
+// file). Nothing happens when newName is the current name. Refused before
+// any step when the notes would land on an existing note file of the new
+// name. On failure the table and the old note file still belong together
+// and the copy is gone. The caller then sets cardFileName = newName, saves
+// and deletes the backups.
+//
+// At every moment each card file on disk has the note file its cards
+// point at: the notes under the new name have no cards until the records
+// are saved there, and while the old card file and its note file are both
+// being put back, a journal (base name + ".$$P") lets the next load finish.
 FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::string& newName,
                             FileOps& ops = RealFileOps());
+
+// Finishes a put-back that a crash cut short, from its journal (if any).
+// Called before a card file is loaded.
+FileStatus FinishPutBack(const std::string& cardFileName, FileOps& ops = RealFileOps());
 
 }  // namespace tessel::store

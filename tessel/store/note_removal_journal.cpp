@@ -10,6 +10,7 @@
 #include "common/card.h"
 #include "common/note_slot.h"
 #include "common/terminating_signals.h"
+#include "tessel/store/fingerprint.h"
 
 namespace tessel::store {
 
@@ -18,41 +19,10 @@ namespace {
 constexpr const char* kAction = "Notes";
 constexpr const char* kJournalHeading = "Tessel note removal";
 
-// A file's content as the journal knows it: a hash of its bytes, or absent.
-struct Fingerprint {
-  bool exists = false;
-  uint64_t hash = 0;
-  bool operator==(const Fingerprint&) const = default;
-};
-
-// FNV-1a: the journal only has to tell a few known contents apart.
-Fingerprint FingerprintOf(const std::optional<std::string>& bytes) {
-  if (!bytes) return {};
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : *bytes) hash = (hash ^ c) * 1099511628211ull;
-  return {true, hash};
-}
-
 struct Journal {
   uint8_t noteNumber = 0;
   Fingerprint cardBefore, cardAfter, notesBefore, notesAfter;
 };
-
-std::string FingerprintText(const Fingerprint& f) {
-  if (!f.exists) return "none";
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, f.hash);
-  return text;
-}
-
-bool ParseFingerprint(const char* text, Fingerprint& f) {
-  if (std::string_view(text) == "none") {
-    f = {};
-    return true;
-  }
-  f.exists = true;
-  return std::sscanf(text, "%16" SCNx64, &f.hash) == 1;
-}
 
 std::string JournalText(const Journal& j) {
   return std::string(kJournalHeading) + "\nnote " + std::to_string(j.noteNumber) + "\ncard " +

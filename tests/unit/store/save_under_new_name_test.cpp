@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "common/note_slot.h"
 #include "store_fixture.h"
+#include "tessel/store/card_lock.h"
 #include "support/faulty_file_ops.h"
 
 namespace tessel::store {
@@ -90,8 +95,10 @@ TEST_F(SaveUnderNewNameTest, FailedRenamesLeaveTheTableWithTheNotesItPointsTo) {
     FileStep step;
     int nth;
   };
-  // 1: the card backup; RenameNoReplace 1: the notes; 2: the note backup.
-  const Row rows[] = {{FileStep::Rename, 1}, {FileStep::RenameNoReplace, 1}, {FileStep::RenameNoReplace, 2}};
+  // The copy of the notes (opened, written, renamed into place), the
+  // journal, the card backup and the note backup.
+  const Row rows[] = {{FileStep::Open, 1},   {FileStep::Write, 1},  {FileStep::Rename, 1},
+                      {FileStep::Rename, 2}, {FileStep::Rename, 3}, {FileStep::Rename, 4}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(testing::StepName(row.step)) + " #" + std::to_string(row.nth));
     WriteFileBytes("OLD.TSN", "notes as edited");
@@ -106,6 +113,171 @@ TEST_F(SaveUnderNewNameTest, FailedRenamesLeaveTheTableWithTheNotesItPointsTo) {
     EXPECT_FALSE(Exists("NEW.TSN"));
     EXPECT_EQ(Bytes("OLD.$$N"), "notes as loaded");
     EXPECT_TRUE(Exists("OLD.TSL"));
+    EXPECT_FALSE(Exists("OLD.$$P"));
+  }
+}
+
+TEST_F(SaveUnderNewNameTest, APutBackCutShortIsFinishedByTheNextLoadUnlessAFileChangedSince) {
+  // A crash just before the card backup is renamed leaves the journal and
+  // the old file and notes as they were.
+  FaultyFileOps counting;
+  ASSERT_TRUE(SaveUnderNewName(table, state, "NEW.TSL", counting).ok());
+  const auto& calls = counting.calls();
+  int renames = 0, crashAt = 0;
+  for (std::size_t i = 0; i < calls.size() && crashAt == 0; ++i)
+    if (calls[i] == FileStep::Rename && ++renames == 3) crashAt = int(i) + 1;
+  ASSERT_GT(crashAt, 0);
+  struct Row {
+    const char* what;
+    const char* cardsSince;  // written over OLD.TSL after the crash, if any
+    const char* journal;     // written over the journal, if any
+    bool finished;
+  };
+  const Row rows[] = {{"the next load finishes it", nullptr, nullptr, true},
+                      {"the card file was written since", "written since", nullptr, false},
+                      {"something else under the journal's name", nullptr, "not a journal", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteFileBytes("OLD.TSL", "saved once with F7");
+    WriteFileBytes("OLD.TSN", "notes as edited");
+    WriteFileBytes("OLD.$$L", TestCardBytes(4, 'O'));
+    WriteFileBytes("OLD.$$N", "notes as loaded");
+    std::filesystem::remove("NEW.TSN");
+    table.cardFileName = "OLD.TSL";
+    FaultyFileOps ops;
+    ops.CrashAtCall(crashAt, nullptr);
+    EXPECT_THROW(SaveUnderNewName(table, state, "NEW.TSL", ops), testing::PowerLoss);
+    ASSERT_TRUE(Exists("OLD.$$P"));
+    EXPECT_EQ(Bytes("OLD.TSL"), "saved once with F7");
+    EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
+    if (row.cardsSince) WriteFileBytes("OLD.TSL", row.cardsSince);
+    if (row.journal) WriteFileBytes("OLD.$$P", row.journal);
+
+    ReleaseCardLock(state);
+    ASSERT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
+    if (row.finished) {
+      EXPECT_EQ(Bytes("OLD.TSL"), TestCardBytes(4, 'O'));
+      EXPECT_EQ(Bytes("OLD.TSN"), "notes as loaded");
+    } else {
+      EXPECT_EQ(Bytes("OLD.TSL"), row.cardsSince ? row.cardsSince : "saved once with F7");
+      EXPECT_EQ(Bytes("OLD.TSN"), "notes as edited");
+    }
+    if (row.journal)
+      EXPECT_EQ(Bytes("OLD.$$P"), row.journal);
+    else
+      EXPECT_FALSE(Exists("OLD.$$P"));
+    ReleaseCardLock(state);
+  }
+}
+
+// Notes as letters, cards as the note numbers they carry.
+std::string Notes(const std::string& letters) {
+  std::string bytes;
+  for (char letter : letters)
+    for (int line = 0; line < kNoteLineCount; ++line) bytes += std::string(kNoteLineWidth, letter) + "\r\n";
+  return bytes;
+}
+std::string Cards(const std::vector<uint8_t>& noteNumbers, int first = 1) {
+  std::string bytes;
+  for (std::size_t n = 0; n < noteNumbers.size(); ++n) {
+    CardRecord record = TestRecord(first + int(n));
+    record.noteNumber = noteNumbers[n];
+    bytes += record.Bytes();
+  }
+  return bytes;
+}
+
+// OLD.TSL loaded with notes A-E on records 1-5, then changed in one of two
+// ways: a record edited (the files on disk stay as loaded), or record 1
+// deleted (its note left the note file at once and the card file on disk
+// followed). Then the save under NEW.TSL as the quit menu does it, cut
+// short by a crash at each call in turn. The next load of OLD.TSL must find
+// the old file and its notes as loaded or as the deletion left them, never
+// a mix, and NEW.TSL no cards, or no cards and the notes, or both.
+class SaveUnderNewNameCrashTest : public StoreTest {
+ protected:
+  struct Story {
+    const char* name;
+    bool deletes;
+  };
+  const std::string loadedCards = Cards({10, 11, 12, 13, 14, 9}), loadedNotes = Notes("ABCDE");
+  const std::string deletedCards = Cards({9, 10, 11, 12, 13, 9}), deletedNotes = Notes("BCDE");
+
+  // The story's changes; returns the cards NEW.TSL must get.
+  std::string LoadAndChange(const Story& story) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    WriteFileBytes("OLD.TSL", loadedCards);
+    WriteFileBytes("OLD.TSN", loadedNotes);
+    table.cardFileName = "OLD.TSL";
+    EXPECT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
+    if (!story.deletes) {
+      table.records[2].SetLine(1, "edited");
+      std::string saved = loadedCards;
+      saved.replace(kRecordSize, kRecordSize, table.records[2].Bytes());
+      return saved;
+    }
+    for (int n = 1; n <= 5; ++n) {
+      table.records[n] = TestRecord(n + 1);
+      table.records[n].noteNumber = uint8_t(n < 5 ? 9 + n : 9);
+    }
+    table.recordCount = 5;
+    WriteFileBytes("OLD.TSL", deletedCards);
+    WriteFileBytes("OLD.TSN", deletedNotes);
+    return Cards({10, 11, 12, 13, 9}, 2);
+  }
+  void SaveAs(FileOps& ops) {
+    if (!SaveUnderNewName(table, state, "NEW.TSL", ops)) return;
+    table.cardFileName = "NEW.TSL";
+    if (SaveCardFile(table, state, ops)) DeleteBackups(table, ops);
+  }
+  static std::pair<std::string, std::string> Files(const std::string& base) {
+    auto bytes = [](const std::string& name) { return Exists(name) ? Bytes(name) : std::string("(none)"); };
+    return {bytes(base + ".TSL"), bytes(base + ".TSN")};
+  }
+};
+
+TEST_F(SaveUnderNewNameCrashTest, ACrashAtAnyCallLosesNoNoteAndMixesNoFiles) {
+  const std::pair<std::string, std::string> asLoaded{loadedCards, loadedNotes};
+  const std::string none = "(none)";
+  for (const Story& story : {Story{"edited", false}, Story{"deleted", true}}) {
+    const std::pair<std::string, std::string> asChanged =
+        story.deletes ? std::make_pair(deletedCards, deletedNotes) : asLoaded;
+    for (int crashAt = 1; crashAt <= 200; ++crashAt) {
+      SCOPED_TRACE(std::string(story.name) + ", crash at call " + std::to_string(crashAt));
+      const std::string savedCards = LoadAndChange(story);
+      FaultyFileOps ops;
+      ops.CrashAtCall(crashAt, nullptr);
+      bool crashed = false;
+      try {
+        SaveAs(ops);
+      } catch (const testing::PowerLoss&) {
+        crashed = true;
+      }
+      if (!crashed) {
+        for (const char* left : {"OLD.$$L", "OLD.$$N", "OLD.$$P", "NEW.$$L", "NEW.$$N"})
+          EXPECT_FALSE(Exists(left)) << left;
+      }
+      ReleaseCardLock(state);  // the crashed program's lock goes with it
+      RecordTable next;
+      ASSERT_TRUE(ReserveRecordTable(next));
+      StoreState nextState;
+      next.cardFileName = "OLD.TSL";
+      ASSERT_EQ(ReadCardFile(next, nextState).outcome, LoadOutcome::Loaded);
+      ReleaseCardLock(nextState);
+      const auto old = Files("OLD");
+      EXPECT_TRUE(old == asLoaded || old == asChanged) << "the old file and its notes do not belong together";
+      const auto saved = Files("NEW");
+      EXPECT_TRUE(saved.first == none || saved.first == savedCards) << "NEW.TSL is not whole";
+      EXPECT_TRUE(saved.second == none || saved.second == asChanged.second) << "NEW.TSN is not whole";
+      if (saved.first != none) {
+        EXPECT_EQ(saved.second, asChanged.second) << "the saved cards' notes";
+      }
+      if (!crashed) {
+        EXPECT_EQ(old, asLoaded);
+        EXPECT_EQ(saved, std::make_pair(savedCards, asChanged.second));
+        break;
+      }
+    }
   }
 }
 
