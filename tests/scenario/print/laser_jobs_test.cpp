@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Entry(7), s.Five(), s.Key();
                    },
                    "laser_label_sheet_five_lines.bin"},
+        GoldenCase{"this label on copier stock, Print Only 1st 3", 0,
+                   [](PrintTest& t) {
+                     auto& s = static_cast<LaserJobGoldens&>(t);
+                     s.Entry(10), s.Three(), s.Key();
+                   },
+                   "laser_label_sheet_three_lines_copier_stock.bin"},
+        GoldenCase{"all labels, 4 records, Print Only 1st 3", 4,
+                   [](PrintTest& t) {
+                     auto& s = static_cast<LaserJobGoldens&>(t);
+                     s.Entry(8), s.Three(), s.Key();
+                   },
+                   "laser_all_labels_4_three_lines.bin"},
         GoldenCase{"all labels, 4 records, laser stock", 4,
                    [](PrintTest& t) {
                      auto& s = static_cast<LaserJobGoldens&>(t);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "note_window_fixture.h"
+#include "support/faulty_file_ops.h"
 #include "support/permissions.h"
 #include "tessel/notes/note_file.h"
 
@@ -124,10 +125,10 @@ TEST_F(NoteFileOpening, ReadsAShortSlotAsBlanksWhereTheFileEnds) {
 // it and leaves the card, the table and the file as they were.
 class BadNoteFile : public NoteWindowTest {
  protected:
-  void ExpectRefused(const std::string& message) {
+  void ExpectRefused(const std::string& message, dosfile::FileOps& ops = dosfile::RealFileOps()) {
     HoldCards({9, 10});
     console.Type({'x', Esc, Enter});
-    EXPECT_TRUE(RunNoteWindow());
+    EXPECT_TRUE(RunNoteWindow(ops));
     EXPECT_EQ(console.Text(23, 3, 19).substr(0, message.size()), message);
     EXPECT_EQ(console.BeepCount(), 1);
     EXPECT_FALSE(kit::WindowOpen(program.kit, 6));
@@ -156,6 +157,30 @@ TEST_F(BadNoteFile, AnUnreadableFile) {
   EXPECT_TRUE(WithPermissionsEnforced([&] { ExpectRefused("Notes: No access"); }));
   ::chmod("ADDRESS.tsn", 0644);
   EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), FirstLineSlot("secret"));
+}
+
+// A note file that cannot be made (a read-only directory, say) or whose
+// slot cannot be read (a failing disk) refuses the window the same way.
+TEST_F(BadNoteFile, AMissingNoteFileThatCannotBeCreated) {
+  FaultyFileOps ops;
+  ops.FailAt(FileStep::Open, 2, EROFS);  // the first open finds no file
+  ExpectRefused("Notes: Read-only", ops);
+  EXPECT_FALSE(std::filesystem::exists("ADDRESS.tsn"));
+}
+
+TEST_F(BadNoteFile, ASlotThatCannotBeRead) {
+  const std::string notes = FirstLineSlot("kept");
+  WriteFileBytes("ADDRESS.tsn", notes);
+  FaultyFileOps ops;
+  ops.FailAt(FileStep::Read, 1, EIO);
+  HoldCards({10});
+  console.Type({'x', Esc, Enter});
+  EXPECT_TRUE(RunNoteWindow(ops));
+  EXPECT_EQ(console.Text(23, 3, 16), "Notes: I/O error");
+  EXPECT_EQ(console.BeepCount(), 1);
+  EXPECT_FALSE(kit::WindowOpen(program.kit, 6));
+  EXPECT_EQ(program.table.records[1].noteNumber, 10);
+  EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), notes) << "nothing typed over a note that was never read";
 }
 
 TEST_F(NoteFileOpening, AReadOnlyNoteFileIsReadButNotReplaced) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "store_fixture.h"
+#include "support/permissions.h"
 
 namespace tessel::store {
 namespace {
@@ -56,6 +59,20 @@ TEST_F(CardLockTest, TheLockGoesWithTheProgramState) {
   }
   EXPECT_FALSE(CardFileInUse(other, "ADDRESS.TSL"));
   EXPECT_FALSE(Exists("ADDRESS.$$K"));
+}
+
+// Where no lock file can be made (a read-only directory, a read-only
+// medium), the card file is still read, as before there were locks.
+TEST_F(CardLockTest, AFileInADirectoryWithoutWriteAccessIsLoadedWithoutALock) {
+  testing::WriteFileBytes("ADDRESS.TSL", TestCardBytes(2));
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  EXPECT_TRUE(testing::WithPermissionsEnforced([&] {
+    EXPECT_TRUE(LockCardFile(state, "ADDRESS.TSL"));
+    EXPECT_FALSE(state.cardLock.held());
+    EXPECT_FALSE(Exists("ADDRESS.$$K"));
+    EXPECT_FALSE(CardFileInUse(other, "ADDRESS.TSL"));
+  }));
+  ::chmod(".", 0755);
 }
 
 }  // namespace

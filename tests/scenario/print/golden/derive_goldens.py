@@ -190,6 +190,11 @@ def main():
           job(lambda ch: (laser_setup(ch, 2, 0, 12), deposit(ch, SHOWN, "C", False))))
     write("laser_label_sheet_five_lines.bin",
           job(lambda ch: (laser_setup(ch, 2, 0, 12), label_sheet(ch, SHOWN, "laser", 29, True))))
+    write("laser_label_sheet_three_lines_copier_stock.bin",
+          job(lambda ch: (laser_setup(ch, 2, 0, 12), label_sheet(ch, SHOWN, "copier", 29, False))))
+    write("laser_all_labels_4_three_lines.bin",
+          job(lambda ch: (laser_setup(ch, 2, 0, 12), all_labels(ch, [numbered(i) for i in range(1, 5)], "laser", 29,
+                                                                 False))))
     for n in (4, 31):
         table = [numbered(i) for i in range(1, n + 1)]
         for stock in ("laser", "copier"):
