@@ -62,7 +62,8 @@ fuzz: bootstrap
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Line and branch coverage of the unit and scenario tests, as HTML in
-# build-coverage/coverage/index.html.
+# build-coverage/coverage/index.html. The branches the compiler adds for
+# exceptions that a call may throw are not counted.
 coverage: bootstrap
 	@cmake -S . -B $(COVERAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_COVERAGE=ON >/dev/null
 	@cmake --build $(COVERAGE_BUILD) -j $(JOBS)
@@ -70,6 +71,7 @@ coverage: bootstrap
 	@mkdir -p $(COVERAGE_BUILD)/coverage
 	@gcovr -r . --object-directory $(COVERAGE_BUILD) --filter 'common/' --filter 'kit/' --filter 'tessel/' \
 	  --filter 'tesview/' --filter 'tesconv/' --filter 'tesport/' --filter 'tesprint/' \
+	  --exclude-throw-branches --exclude-unreachable-branches \
 	  --html-details $(COVERAGE_BUILD)/coverage/index.html --print-summary
 
 clean:
