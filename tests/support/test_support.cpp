@@ -18,10 +18,14 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::current_path(previous_, ec);
-  // Give back write permission that a test may have taken away.
+  // Give back the write permission that a test may have taken from a
+  // directory, so its entries can go. Only real directories: permissions()
+  // follows a symbolic link, and a test's link may point anywhere (at
+  // /dev/null, say).
   for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    if (!entry.is_symlink(ec) && entry.is_directory(ec))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);

@@ -190,7 +190,9 @@ std::string Cards(const std::vector<uint8_t>& noteNumbers, int first = 1) {
 // OLD.TSL loaded with notes A-E on records 1-5, then changed in one of two
 // ways: a record edited (the files on disk stay as loaded), or record 1
 // deleted (its note left the note file at once and the card file on disk
-// followed). Then the save under NEW.TSL as the quit menu does it, cut
+// followed). Or OLD.TSL loaded without a note file, and a first note
+// written on record 1 (the note file is made at once; the card file on
+// disk gets its link only from a save). Then the save under NEW.TSL as the quit menu does it, cut
 // short by a crash at each call in turn. The next load of OLD.TSL must find
 // the old file and its notes as loaded or as the deletion left them, never
 // a mix, and NEW.TSL no cards, or no cards and the notes, or both.
@@ -199,13 +201,24 @@ class SaveUnderNewNameCrashTest : public StoreTest {
   struct Story {
     const char* name;
     bool deletes;
+    bool firstNote = false;
   };
   const std::string loadedCards = Cards({10, 11, 12, 13, 14, 9}), loadedNotes = Notes("ABCDE");
   const std::string deletedCards = Cards({9, 10, 11, 12, 13, 9}), deletedNotes = Notes("BCDE");
+  const std::string noteless = Cards({9, 9, 9}), firstNote = Notes("A");
 
   // The story's changes; returns the cards NEW.TSL must get.
   std::string LoadAndChange(const Story& story) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    if (story.firstNote) {
+      WriteFileBytes("OLD.TSL", noteless);
+      table.cardFileName = "OLD.TSL";
+      EXPECT_EQ(ReadCardFile(table, state).outcome, LoadOutcome::Loaded);
+      table.records[1].noteNumber = 10;
+      WriteFileBytes("OLD.TSN", firstNote);
+      state.mustSave = true;
+      return Cards({10, 9, 9});
+    }
     WriteFileBytes("OLD.TSL", loadedCards);
     WriteFileBytes("OLD.TSN", loadedNotes);
     table.cardFileName = "OLD.TSL";
@@ -237,11 +250,14 @@ class SaveUnderNewNameCrashTest : public StoreTest {
 };
 
 TEST_F(SaveUnderNewNameCrashTest, ACrashAtAnyCallLosesNoNoteAndMixesNoFiles) {
-  const std::pair<std::string, std::string> asLoaded{loadedCards, loadedNotes};
   const std::string none = "(none)";
-  for (const Story& story : {Story{"edited", false}, Story{"deleted", true}}) {
+  for (const Story& story : {Story{"edited", false}, Story{"deleted", true}, Story{"first note", false, true}}) {
+    const std::pair<std::string, std::string> asLoaded =
+        story.firstNote ? std::make_pair(noteless, none) : std::make_pair(loadedCards, loadedNotes);
     const std::pair<std::string, std::string> asChanged =
-        story.deletes ? std::make_pair(deletedCards, deletedNotes) : asLoaded;
+        story.deletes     ? std::make_pair(deletedCards, deletedNotes)
+        : story.firstNote ? std::make_pair(noteless, firstNote)
+                          : asLoaded;
     for (int crashAt = 1; crashAt <= 200; ++crashAt) {
       SCOPED_TRACE(std::string(story.name) + ", crash at call " + std::to_string(crashAt));
       const std::string savedCards = LoadAndChange(story);
