@@ -55,7 +55,9 @@ TEST_F(SpecialFilesTest, CardFileThatIsNotARegularFileIsRefusedAtOnce) {
     table.cardFileName = "ADDRESS.TSL";
     LoadResult result;
     ExpectNoWaitOnPipe("ADDRESS.TSL", [&] { result = ReadCardFile(table, state); });
-    EXPECT_EQ(result.outcome, LoadOutcome::Failed);
+    // (Stop here when the load was not refused: the save below would then
+    // write through the link to the device.)
+    ASSERT_EQ(result.outcome, LoadOutcome::Failed);
     EXPECT_EQ(result.status.errorNumber, EINVAL);
     EXPECT_EQ(result.status.summary, "Load: Not a file");
     EXPECT_EQ(table.recordCount, 0);
