@@ -193,9 +193,10 @@ std::string Cards(const std::vector<uint8_t>& noteNumbers, int first = 1) {
 // followed). Or OLD.TSL loaded without a note file, and a first note
 // written on record 1 (the note file is made at once; the card file on
 // disk gets its link only from a save). Then the save under NEW.TSL as
-// the quit menu does it, cut short by a crash at each call in turn. The next load of OLD.TSL must find
-// the old file and its notes as loaded or as the change left them, never
-// a mix, and NEW.TSL no cards, or no cards and the notes, or both.
+// the quit menu does it, cut short by a crash at each call in turn. The
+// next load of OLD.TSL must find the old file and its notes as loaded or
+// as the change left them, never a mix, and NEW.TSL no cards, or no cards
+// and the notes, or both.
 class SaveUnderNewNameCrashTest : public StoreTest {
  protected:
   struct Story {
