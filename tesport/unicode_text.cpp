@@ -1,7 +1,13 @@
 #include "tesport/unicode_text.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "common/cp437.h"
@@ -97,6 +103,99 @@ std::string_view CloseForm(char32_t cp) {
 
 bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
 
+// ICU's transforms, built once on first use (building "Any-Latin" takes
+// a while) and only read afterwards. Null when ICU has no data for them,
+// and then no text is transliterated.
+class Transforms {
+ public:
+  static const Transforms& Get() {
+    static const Transforms transforms;
+    return transforms;
+  }
+  bool Ready() const { return anyLatin_ && latinAscii_ && nfc_; }
+  std::string Compose(std::string_view utf8) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString composed = nfc_->normalize(icu::UnicodeString::fromUTF8(Piece(utf8)), status);
+    return U_SUCCESS(status) ? ToUtf8(composed) : std::string(utf8);
+  }
+  std::string ToLatin(std::string_view utf8) const { return Apply(*anyLatin_, utf8); }
+  std::string ToAscii(std::string_view utf8) const { return Apply(*latinAscii_, utf8); }
+
+ private:
+  Transforms() {
+    UErrorCode status = U_ZERO_ERROR;
+    anyLatin_.reset(icu::Transliterator::createInstance("Any-Latin", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) anyLatin_.reset();
+    status = U_ZERO_ERROR;
+    latinAscii_.reset(icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) latinAscii_.reset();
+    status = U_ZERO_ERROR;
+    nfc_ = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) nfc_ = nullptr;
+  }
+  static icu::StringPiece Piece(std::string_view s) { return icu::StringPiece(s.data(), int32_t(s.size())); }
+  static std::string ToUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+  }
+  static std::string Apply(const icu::Transliterator& t, std::string_view utf8) {
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(Piece(utf8));
+    t.transliterate(text);
+    return ToUtf8(text);
+  }
+  std::unique_ptr<icu::Transliterator> anyLatin_, latinAscii_;
+  const icu::Normalizer2* nfc_ = nullptr;
+};
+
+// A character the code page has no printable form of.
+bool Lacks(char32_t cp) { return cp >= 128 && cp437::FromUnicode(cp) < 128; }
+
+// Characters that make up a word for the transform: letters, digits,
+// marks and signs of any script, not blanks or ASCII punctuation.
+bool IsWordChar(char32_t cp) {
+  if (cp < 128) return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+  return !u_isUWhiteSpace(UChar32(cp));
+}
+
+// One character as ToCardText places it when no transform reads it.
+void PlaceChar(std::string& out, char32_t cp, std::string_view utf8, ImportTally& tally) {
+  if (cp == '\n') {
+    out += '\n';
+  } else if (cp == '\t') {
+    out += ' ';
+  } else if (cp >= 32 && cp < 127) {
+    out += char(cp);
+  } else if (int b = cp >= 128 ? cp437::FromUnicode(cp) : -1; b >= 128) {
+    out += char(b);
+  } else if (IsCombiningMark(cp)) {
+    ++tally.charsReplaced;  // the letter before it stands for both
+  } else {
+    std::string_view close = CloseForm(cp);
+    if (close.empty() && tally.transliterate && !utf8.empty() && Transforms::Get().Ready()) {
+      // Latin-ASCII's plain form, where all of it is in the code page.
+      std::string ascii = Transforms::Get().ToAscii(utf8);
+      bool plain = !ascii.empty() && ascii != utf8;
+      for (char c : ascii) plain = plain && c >= 32 && c < 127;
+      out += plain ? std::string_view(ascii) : std::string_view("?");
+    } else {
+      out += close.empty() ? std::string_view("?") : close;
+    }
+    ++tally.charsReplaced;
+  }
+}
+
+// The Latin text of a transliterated word: letters the code page has stay,
+// the others as PlaceChar has them (not counted again: the word was).
+void PlaceLatin(std::string& out, std::string_view latin) {
+  ImportTally uncounted;
+  for (std::size_t pos = 0; pos < latin.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(latin, pos);
+    PlaceChar(out, cp, latin.substr(start, pos - start), uncounted);
+  }
+}
+
 }  // namespace
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -144,28 +243,47 @@ std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
 }
 
 std::string ToCardText(std::string_view utf8, ImportTally& tally) {
+  bool transform = false;
+  if (tally.transliterate)
+    for (std::size_t pos = 0; pos < utf8.size() && !transform;) transform = Lacks(NextCodePoint(utf8, pos));
+  transform = transform && Transforms::Get().Ready();
+  std::string composed = transform ? Transforms::Get().Compose(NormalizeUtf8(utf8)) : std::string();
+  std::string_view text = transform ? std::string_view(composed) : utf8;
   std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = NextCodePoint(utf8, pos);
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(text, pos);
     if (cp == '\r') {
-      if (pos < utf8.size() && utf8[pos] == '\n') ++pos;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
       out += '\n';
-    } else if (cp == '\n') {
-      out += '\n';
-    } else if (cp == '\t') {
-      out += ' ';
-    } else if (cp >= 32 && cp < 127) {
-      out += char(cp);
-    } else if (int b = cp >= 128 ? cp437::FromUnicode(cp) : -1; b >= 128) {
-      out += char(b);
-    } else if (IsCombiningMark(cp)) {
-      ++tally.charsReplaced;  // the letter before it stands for both
-    } else {
-      std::string_view close = CloseForm(cp);
-      out += close.empty() ? std::string_view("?") : close;
-      ++tally.charsReplaced;
+      continue;
     }
+    if (transform && IsWordChar(cp)) {
+      // The whole word goes through the transform when any of it needs to:
+      // scripts are read by syllables and words, not letter by letter.
+      int lacking = Lacks(cp) ? 1 : 0;
+      std::size_t end = pos;
+      for (std::size_t next = end; next < text.size(); end = next) {
+        char32_t c = NextCodePoint(text, next);
+        if (!IsWordChar(c)) break;
+        lacking += Lacks(c) ? 1 : 0;
+      }
+      std::string_view word = text.substr(start, end - start);
+      pos = end;
+      if (lacking > 0) {
+        PlaceLatin(out, Transforms::Get().ToLatin(word));
+        tally.charsReplaced += lacking;
+      } else {
+        for (std::size_t p = 0; p < word.size();) {
+          std::size_t s0 = p;
+          char32_t c = NextCodePoint(word, p);
+          PlaceChar(out, c, word.substr(s0, p - s0), tally);
+        }
+      }
+      continue;
+    }
+    PlaceChar(out, cp, text.substr(start, pos - start), tally);
   }
   return out;
 }

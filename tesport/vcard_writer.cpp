@@ -69,7 +69,8 @@ std::string CardToVcard(const CardRecord& card, const NoteText* note, std::strin
   Add(out, "FN", EscapeText(f.name));
   const Address& a = f.address;
   if (!a.Empty()) Add(out, "ADR", Structured({"", "", a.street, a.locality, a.region, a.postalCode, a.country}));
-  for (const std::string& phone : f.phones) Add(out, "TEL;VALUE=text", EscapeText(phone));
+  for (std::size_t i = 0; i < f.phones.size(); ++i)
+    Add(out, "TEL;VALUE=text;TYPE=" + f.phoneTypes[i], EscapeText(f.phones[i]));
   for (const std::string& mail : f.emails) Add(out, "EMAIL", EscapeText(mail));
   if (!f.organisation.empty()) Add(out, "ORG", EscapeText(f.organisation));
   if (!f.birthday.empty()) Add(out, "BDAY", f.birthday);
