@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -151,6 +152,16 @@ class Transforms {
 // A character the code page has no printable form of.
 bool Lacks(char32_t cp) { return cp >= 128 && cp437::FromUnicode(cp) < 128; }
 
+// A character the transform of its word changes: one the code page lacks,
+// or a letter of another script that it has (Greek α, π).
+bool Foreign(char32_t cp) {
+  if (cp < 128) return false;
+  if (Lacks(cp)) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  UScriptCode script = uscript_getScript(UChar32(cp), &status);
+  return script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED;
+}
+
 // Characters that make up a word for the transform: letters, digits,
 // marks and signs of any script, not blanks or ASCII punctuation.
 bool IsWordChar(char32_t cp) {
@@ -262,18 +273,19 @@ std::string ToCardText(std::string_view utf8, ImportTally& tally) {
     if (transform && IsWordChar(cp)) {
       // The whole word goes through the transform when any of it needs to:
       // scripts are read by syllables and words, not letter by letter.
-      int lacking = Lacks(cp) ? 1 : 0;
+      int lacking = Lacks(cp) ? 1 : 0, other = Foreign(cp) ? 1 : 0;
       std::size_t end = pos;
       for (std::size_t next = end; next < text.size(); end = next) {
         char32_t c = NextCodePoint(text, next);
         if (!IsWordChar(c)) break;
         lacking += Lacks(c) ? 1 : 0;
+        other += Foreign(c) ? 1 : 0;
       }
       std::string_view word = text.substr(start, end - start);
       pos = end;
       if (lacking > 0) {
         PlaceLatin(out, Transforms::Get().ToLatin(word));
-        tally.charsReplaced += lacking;
+        tally.charsReplaced += other;
       } else {
         for (std::size_t p = 0; p < word.size();) {
           std::size_t s0 = p;
