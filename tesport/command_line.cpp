@@ -15,7 +15,8 @@ namespace tessel::tesport {
 
 const char* const kHelpText =
     "Usage:\n"
-    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force] SOURCE... CARDFILE\n"
+    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force]\n"
+    "                 [--report FILE] [--no-transliterate] SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
     "  tesport --help | --version\n"
     "\n"
@@ -78,6 +79,8 @@ struct Arguments {
   std::vector<std::string> positional;
   std::optional<std::string> format;
   ImportOptions options;
+  std::string report;        // --report FILE
+  bool transliterate = true; // --no-transliterate turns it off
 };
 
 struct UsageError {
@@ -103,6 +106,12 @@ Arguments Parse(const std::vector<std::string>& args, bool import) {
       a.options.dropNotes = true;
     } else if (import && arg == "--force") {
       a.options.force = true;
+    } else if (import && arg == "--no-transliterate") {
+      a.transliterate = false;
+    } else if (import && (arg == "--report" || arg.starts_with("--report="))) {
+      if (arg == "--report" && i + 1 == args.size()) throw UsageError{"--report needs a FILE"};
+      a.report = arg == "--report" ? args[++i] : arg.substr(9);
+      if (a.report.empty()) throw UsageError{"--report needs a FILE"};
     } else {
       throw UsageError{"unknown option " + arg};
     }
@@ -128,15 +137,37 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   }
   for (const std::string& notice : read.notices) Tell(err, notice);
   ImportTally tally;
+  tally.transliterate = a.transliterate;
   std::vector<ImportedCard> cards;
   cards.reserve(read.contacts.size());
-  for (const Contact& contact : read.contacts) cards.push_back(LayOutContact(contact, tally));
+  for (const Contact& contact : read.contacts) {
+    ImportedCard card = LayOutContact(contact, tally);
+    // A contact with nothing for a card (a blank row, a vCard of a photo
+    // only) makes no blank card; a card of an export stays as it was.
+    if (!contact.raw && HasNoText(card)) ++tally.contactsSkipped;
+    else cards.push_back(std::move(card));
+  }
+  if (cards.empty()) {
+    std::string why = sources.size() == 1 ? "the source holds no contacts" : "the sources hold no contacts";
+    if (tally.contactsSkipped > 0) why += " with text (" + std::to_string(tally.contactsSkipped) + " without)";
+    Tell(err, "0 cards: " + why + "; nothing written");
+    return 1;
+  }
   ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), a.options, ops);
   for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
     bool summary = outcome.ok && i + 1 == outcome.messages.size();
     Tell(err, outcome.messages[i], !summary);
   }
-  return outcome.ok ? 0 : 1;
+  if (!outcome.ok) return 1;
+  if (std::string changes = ChangesLine(tally, a.report); !changes.empty()) Tell(err, changes, false);
+  if (!a.report.empty()) {
+    dosfile::FileStatus status = dosfile::ReplaceFile(a.report, ChangesReport(tally), "Report", ops);
+    if (!status) {
+      Tell(err, "the cards were added, but the report was not written: " + status.detail);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {

@@ -85,9 +85,16 @@ Column ClassifyHeader(std::string_view header) {
   auto as = [&column](R role, int group = 0) {
     column.role = role;
     column.group = group;
+    if (role != R::Phone) column.phoneKind.clear();
     return column;
   };
   std::string key = Normalize(header);
+  for (const auto& [word, kind] : {std::pair{"mobile", "cell"}, {"cell", "cell"}, {"home", "home"},
+                                   {"business", "work"}, {"work", "work"}, {"companymain", "work"}})
+    if (StartsWith(key, word)) {
+      column.phoneKind = kind;
+      break;
+    }
   std::string upper;
   for (char c : header) upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9')
@@ -151,6 +158,18 @@ std::string Join(std::string_view a, std::string_view b, std::string_view separa
   return std::string(a) + std::string(separator) + std::string(b);
 }
 
+// "a ::: b": the values of a cell that holds several.
+std::vector<std::string> SplitMultiValue(std::string_view text) {
+  std::vector<std::string> values;
+  while (true) {
+    std::size_t at = text.find(":::");
+    std::string value = TrimText(text.substr(0, at));
+    if (!value.empty()) values.push_back(std::move(value));
+    if (at == std::string_view::npos) return values;
+    text.remove_prefix(at + 3);
+  }
+}
+
 std::string TwoDigits(const std::string& number) { return number.size() == 1 ? "0" + number : number; }
 
 Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, const std::string& fileName,
@@ -193,11 +212,17 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
       case R::PostalCode: a.postalCode = text; break;
       case R::Country: a.country = text; break;
       case R::AddressText: formatted[col.group] = text; break;
-      case R::Phone: c.phones.push_back(text); break;
+      case R::Phone:
+        for (std::string& phone : SplitMultiValue(text)) {
+          c.phoneTypes.resize(c.phones.size());
+          c.phones.push_back(std::move(phone));
+          c.phoneTypes.push_back(col.phoneKind);
+        }
+        break;
       case R::Fax: c.extras.emplace_back("Fax", text); break;
       case R::Pager: c.extras.emplace_back("Pager", text); break;
-      case R::Email: c.emails.push_back(text); break;
-      case R::Url: c.urls.push_back(text); break;
+      case R::Email: for (std::string& mail : SplitMultiValue(text)) c.emails.push_back(std::move(mail)); break;
+      case R::Url: for (std::string& url : SplitMultiValue(text)) c.urls.push_back(std::move(url)); break;
       case R::Birthday: c.birthday = text; break;
       case R::BirthYear: year = text; break;
       case R::BirthMonth: month = text; break;
@@ -239,10 +264,22 @@ CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName) {
     if (columns.back().role == R::RawLine) ++rawLines;
     if (columns.back().role == R::BirthYear) hasBirthYear = true;
   }
+  bool known = false;
   for (Column& column : columns) {
     // Beside "Birth Year" and "Birth Month", "Birth Day" is the day of the month.
     if (hasBirthYear && column.role == R::Birthday) column.role = R::BirthDayOfMonth;
     if (column.role == R::Unknown && !column.header.empty()) result.unknownColumns.push_back(column.header);
+    known = known || (column.role != R::Unknown && column.role != R::Skip);
+  }
+  if (!known) {
+    // Most likely a file without a header row: its first contact's values.
+    std::string seen;
+    for (const std::string& header : rows[0].fields)
+      if (!TrimText(header).empty()) seen += (seen.empty() ? "" : ", ") + NormalizeUtf8(TrimText(header));
+    throw InputError(fileName, rows[0].line,
+                     "the first row names no column that tesport reads (it holds: " +
+                         (seen.empty() ? std::string("nothing") : seen) +
+                         "); a CSV file needs a header row such as Name,E-mail,Phone");
   }
   bool raw = rawLines == kLineCount;
   for (std::size_t r = 1; r < rows.size(); ++r) {
