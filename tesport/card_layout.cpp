@@ -240,6 +240,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     std::string locality = LocalityLine(a);
     std::string withCountry = locality.empty() ? a.country : a.country.empty() ? locality : locality + ", " + a.country;
     ImportTally probe;  // counted when the value is placed
+    probe.transliterate = tally.transliterate;
     if (OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth) {
       layout.Put(3, withCountry, "Locality");
     } else {
