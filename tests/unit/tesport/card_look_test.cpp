@@ -104,3 +104,83 @@ TEST(ReadCardFields, MapsTheLinesOfAUsersOwnCardByTheirLook) {
 
 }  // namespace
 }  // namespace tessel::tesport
+
+namespace tessel::tesport {
+namespace {
+
+// A card of nine lines (cp437 from UTF-8) and its note.
+CardRecord CardOf(const std::vector<std::string>& lines) {
+  CardRecord card = BlankRecord();
+  card.SetLine(3, "");
+  for (std::size_t i = 0; i < lines.size(); ++i) card.SetLine(int(i) + 1, cp437::FromUtf8(lines[i]));
+  return card;
+}
+
+NoteText NoteOf(const std::vector<std::string>& lines) {
+  NoteText note;
+  for (std::size_t i = 0; i < lines.size(); ++i) note[i] = cp437::FromUtf8(lines[i]);
+  return note;
+}
+
+TEST(ReadCardFields, TakesTheNotesLabelledValuesOnlyWhereTheImportWroteThem) {
+  const std::string longMail = "bartholomaeus-maximilian.vereinigte-elektrizitaetswerke-sued@verwaltung.example.de";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines, note;
+    std::vector<std::string> emails, phones, otherLines;
+    std::string organisation, birthday, country, noteText;
+  } cases[] = {
+      {"a cut e-mail whole again, wrapped over the note's lines",
+       {"B", "", "", "+49 711 1234567", "b@example.de", "", "", longMail.substr(0, 20)},
+       {"E-mail:", longMail.substr(0, 75), longMail.substr(75), "", "Own note"},
+       {"b@example.de", longMail}, {"+49 711 1234567"}, {}, "", "", "", "Own note"},
+      {"an entry the user changed: the cut line is no e-mail and stays text",
+       {"Sam", "", "", "555 0100", "sam@example.com", "", "", "sam.many-numbers@wor"},
+       {"E-mail: sam@elsewhere.example"},
+       {"sam@example.com", "sam@elsewhere.example"}, {"555 0100"}, {"sam.many-numbers@wor"}, "", "", "", ""},
+      {"a note of the user's own: no entry at its top is a phone unless it reads as one",
+       {"Ann", "", "", "555 0100"},
+       {"Phone: after six only", "Fax: 555 0199", "", "Mobile: 555 0111"},
+       {}, {"555 0100", "555 0199"}, {}, "", "", "", "Phone: after six only\n\nMobile: 555 0111"},
+      {"the country that did not fit on line 3, and a whole birthday",
+       {"Ann", "1 Long Street Name", "Sainte-Julie, QC J3E 1A1", "555 0100", "", "Acme", "", "", "26-05-02"},
+       {"Country: Canada", "Birthday: 1926-05-02"},
+       {}, {"555 0100"}, {}, "Acme", "19260502", "Canada", ""},
+      {"a whole birthday of another date is the note's",
+       {"Ann", "", "", "555 0100", "", "", "", "", "75-04-12"}, {"Birthday: 1926-05-02"},
+       {}, {"555 0100"}, {}, "", "19750412", "", "Birthday: 1926-05-02"},
+      {"a labelled memo 1 on a card laid out as import does is no organisation",
+       {"Clara", "", "", "(360) 555-0142", "", "Birthday: Apr 12"}, {},
+       {}, {"(360) 555-0142"}, {"Birthday: Apr 12"}, "", "", "", ""},
+      {"a cut organisation whole again on a card of the user's",
+       {"Clara", "", "", "Greenleaf Nursery", "(360) 555-0142", "Northern Lights Dent"},
+       {"Organisation: Northern Lights Dental Practice"},
+       {}, {"(360) 555-0142"}, {"Greenleaf Nursery"}, "Northern Lights Dental Practice", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    NoteText note = NoteOf(c.note);
+    CardFields f = ReadCardFields(CardOf(c.lines), c.note.empty() ? nullptr : &note);
+    EXPECT_EQ(f.emails, c.emails) << c.what;
+    EXPECT_EQ(f.phones, c.phones) << c.what;
+    EXPECT_EQ(f.otherLines, c.otherLines) << c.what;
+    EXPECT_EQ(f.organisation, c.organisation) << c.what;
+    EXPECT_EQ(f.birthday, c.birthday) << c.what;
+    EXPECT_EQ(f.address.country, c.country) << c.what;
+    EXPECT_EQ(f.note, c.noteText) << c.what;
+    EXPECT_EQ(f.phoneTypes.size(), f.phones.size()) << c.what;
+  }
+}
+
+TEST(ReadCardFields, GivesPhonesTheirKindsAndTheOthersOneEachOfHomeCellWork) {
+  CardRecord card = CardOf({"Walter", "", "", "(607) 555-0120", "", "", "(607) 555-0121"});
+  NoteText note = NoteOf({"Mobile: (607) 555-0122", "Fax: (607) 555-0123", "Phone: (607) 555-0124",
+                          "Phone: (607) 555-0125"});
+  CardFields f = ReadCardFields(card, &note);
+  EXPECT_EQ(f.phones, (std::vector<std::string>{"(607) 555-0120", "(607) 555-0121", "(607) 555-0122",
+                                                "(607) 555-0123", "(607) 555-0124", "(607) 555-0125"}));
+  EXPECT_EQ(f.phoneTypes, (std::vector<std::string>{"home", "work", "cell", "fax", "voice", "voice"}));
+  EXPECT_EQ(f.note, "");
+}
+
+}  // namespace
+}  // namespace tessel::tesport
