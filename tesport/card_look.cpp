@@ -73,7 +73,10 @@ bool LooksLikePhone(std::string_view text) {
     else if (IsUpper(c)) ++letters;  // a vanity number: 1-800-FLOWERS
     else if (std::string_view(" +-()./").find(c) == std::string_view::npos) return false;
   }
-  bool shape = letters == 0 ? digits >= 5 : digits >= 3 && digits + letters >= 7 && digits + letters <= 16;
+  // A vanity number is as long as a number and written as one, with a
+  // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
+  bool written = number.find_first_of("+-") != std::string_view::npos;
+  bool shape = letters == 0 ? digits >= 5 : digits >= 3 && written && digits + letters >= 7 && digits + letters <= 12;
   return shape && DateFromCard(text, 2000).empty();
 }
 

@@ -24,7 +24,8 @@ TEST(CardLook, TellsPhonesMailsWebAddressesAndDatesApart) {
       {"(555) 123-4567 extension 890", true, false, false}, {"1-800-FLOWERS", true, false, false},
       {"+1 800 GO FEDEX", true, false, false}, {"555.123.4567", true, false, false},
       {"089/1234-567", true, false, false}, {"Room 12-345", false, false, false},
-      {"Box 12345", false, false, false}, {"1012 AB", false, false, false},
+      {"Box 12345", false, false, false}, {"100 USD CASH", false, false, false},
+      {"2024 TAX-RETURN DUE", false, false, false}, {"1012 AB", false, false, false},
       {"Tuesdays 4 pm", false, false, false}, {"12345 next", false, false, false},
       // An address cut short: no dot after the @, or cut before it.
       {"sam.many-numbers@wor", false, false, false}, {"sam.many-numbers", false, false, false},
