@@ -139,13 +139,23 @@ std::string AddressText(const Address& a) {
   return out;
 }
 
-ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally) {
+// A card of an export, edited elsewhere: lines that no longer fit, or
+// hold characters no glyph stands for, are listed as the layout's are.
+ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string& where) {
   ImportedCard card;
+  std::vector<int> changed;
   for (int n = 1; n <= kLineCount; ++n) {
+    int replaced = tally.charsReplaced;
     std::string bytes = RawToBytes(raw.lines[std::size_t(n - 1)], tally);
-    if (bytes.size() > LineWidth(n)) ++tally.textsCut;
+    bool cut = bytes.size() > LineWidth(n);
+    if (cut) ++tally.textsCut;
     card.record.SetLine(n, bytes);
+    if (cut || tally.charsReplaced > replaced) changed.push_back(n);
   }
+  card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
+  for (int n : changed)
+    tally.changes.push_back({card.label, LineName(n), raw.lines[std::size_t(n - 1)],
+                             CardTextToUtf8(Trimmed(card.record.Line(n)))});
   card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
   if (raw.note) {
     NoteText note;
@@ -224,9 +234,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   std::string where = c.source;
   if (c.line > 0) where += ':' + std::to_string(c.line);
   if (c.raw) {
-    ImportedCard card = LayOutRaw(*c.raw, tally);
-    card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
-    return card;
+    return LayOutRaw(*c.raw, tally, where);
   }
   std::string name = c.name;
   if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]

@@ -73,6 +73,20 @@ TEST(Import, NamesTheFirstContactsItChangedAndReportsEveryText) {
   EXPECT_EQ(ParseCardFile(ReadFileBytes("OTHER.TSL")).size(), 7u);
 }
 
+TEST(Import, ReportsTheLinesOfAnExportEditedElsewhereThatChanged) {
+  ScratchDir dir;
+  std::string vcard = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\nX-TESSEL-LINE1:Иванов\r\n";
+  for (int n = 2; n <= 8; ++n) vcard += "X-TESSEL-LINE" + std::to_string(n) + ":\r\n";
+  vcard += "X-TESSEL-LINE9:a memo line far too long\r\nEND:VCARD\r\n";
+  WriteFileBytes("edited.vcf", vcard);
+  RunResult run = Tesport({"import", "--report=r.csv", "edited.vcf", "address"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes("r.csv"),
+            "Contact,Line,Original,On card\r\n"
+            "Ivanov (edited.vcf:1),line 1,Иванов,Ivanov\r\n"
+            "Ivanov (edited.vcf:1),memo 4,a memo line far too long,a memo line far too\r\n");
+}
+
 TEST(Import, RefusesASourceWithoutContactsOrACsvWithoutAHeaderRow) {
   const struct {
     const char* what;
