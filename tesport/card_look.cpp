@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "tesport/note_entries.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
@@ -208,58 +209,10 @@ std::string NoteBytes(const NoteText& note) {
 
 namespace {
 
-// A "Label: value" entry at the top of a note, as the import writes them
-// (a long value wrapped over further lines), in code page 437 bytes.
-struct NoteEntry {
-  std::string label, value;
-  std::size_t first = 0, last = 0;  // its note lines
-  bool used = false;                // a property took it
-};
-
-// The label of a line that starts an entry ("E-mail: …", "Custom 1: …"),
-// else empty.
-std::string_view EntryLabel(std::string_view line) {
-  std::size_t colon = line.find(':');
-  if (colon == 0 || colon == std::string_view::npos || colon > 30 || !IsAsciiLetter(line[0])) return {};
-  if (colon + 1 < line.size() && line[colon + 1] != ' ') return {};
-  for (char c : line.substr(0, colon))
-    if (!IsAsciiLetter(c) && !IsDigit(c) && std::string_view(" -_.()").find(c) == std::string_view::npos) return {};
-  return line.substr(0, colon);
-}
-
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   if (text.empty()) return lines;
   return SplitAt(text, "\n");
-}
-
-// The entries of the note's first paragraph, where the import puts them.
-std::vector<NoteEntry> ReadNoteEntries(const std::vector<std::string_view>& lines) {
-  std::vector<NoteEntry> entries;
-  bool open = false;
-  for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) {
-    std::string_view line = lines[i];
-    std::string_view label = EntryLabel(line);
-    if (!label.empty()) {
-      entries.push_back({std::string(label), std::string(Trim(line.substr(label.size() + 1))), i, i});
-      open = true;
-      continue;
-    }
-    // A line goes on with the entry above when the wrap put it there: its
-    // first word did not fit on the line before.
-    if (!open) continue;
-    std::string_view before = lines[i - 1];
-    std::size_t word = line.find(' ');
-    bool broken = before.size() == kNoteLineWidth && before.find(' ') == std::string_view::npos;
-    if ((broken || before.size() + 1 + std::min(word, line.size()) > kNoteLineWidth)) {
-      NoteEntry& e = entries.back();
-      e.value += (e.value.empty() || broken ? "" : " ") + std::string(line);
-      e.last = i;
-    } else {
-      open = false;
-    }
-  }
-  return entries;
 }
 
 // The labels the import writes for the value it cut from each line.
