@@ -249,14 +249,13 @@ struct CardLine {
 
 }  // namespace
 
-CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
-  CardFields f;
-  const int year = ThisYear();
-  std::string noteBytes = note ? NoteBytes(*note) : std::string();
-  std::vector<std::string_view> noteLines = Lines(noteBytes);
-  std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
+namespace {
 
-  std::array<CardLine, kLineCount + 1> lines;
+using CardLines = std::array<CardLine, kLineCount + 1>;
+
+// Each line, whole again where the import cut it, and what it reads as.
+CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries, int year) {
+  CardLines lines;
   for (int n = 1; n <= kLineCount; ++n) {
     CardLine& l = lines[std::size_t(n)];
     std::string_view text = Trim(card.Line(n));
@@ -280,79 +279,66 @@ CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
     else if (LooksLikeUrl(b)) l.kind = Kind::Url;
     else l.kind = Kind::Text;
   }
-  auto kind = [&](int n) { return lines[std::size_t(n)].kind; };
-  auto text = [&](int n) { return CardTextToUtf8(lines[std::size_t(n)].bytes); };
+  return lines;
+}
 
-  // Laid out as the import lays contacts out: phones and e-mails where it
-  // puts them, at least one of them there.
-  bool imported = false, contrary = false;
+// Laid out as the import lays contacts out: phones and e-mails where it
+// puts them, at least one of them there, nothing else in their place.
+bool LaidOutByImport(const CardLines& lines) {
+  bool found = false, contrary = false;
   for (auto [n, want] : {std::pair{4, Kind::Phone}, {7, Kind::Phone}, {5, Kind::Email}, {8, Kind::Email}}) {
-    if (kind(n) == Kind::None) continue;
-    (kind(n) == want ? imported : contrary) = true;
+    Kind kind = lines[std::size_t(n)].kind;
+    if (kind != Kind::None) (kind == want ? found : contrary) = true;
   }
-  imported = imported && !contrary;
+  return found && !contrary;
+}
 
-  f.name = CardTextToUtf8(lines[1].bytes);
-  std::array<bool, kLineCount + 1> taken{};
-  // The address: lines 2-3.
-  bool street = kind(2) == Kind::Text, locality = kind(3) == Kind::Text;
+// The address of lines 2-3, where the look of line 3 or the import says
+// so (with the country the note keeps when it did not fit); whether it
+// took the lines.
+bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& entries, Address& address) {
+  bool street = lines[2].kind == Kind::Text, locality = lines[3].kind == Kind::Text;
   std::optional<Address> place = locality ? ReadLocalityLine(lines[3].bytes) : std::nullopt;
-  bool placeLook = place && (!place->postalCode.empty() ||
-                             (place->region.size() >= 2 && place->region.size() <= 3 &&
-                              std::all_of(place->region.begin(), place->region.end(), IsUpper)));
+  bool looks = place && (!place->postalCode.empty() ||
+                         (place->region.size() >= 2 && place->region.size() <= 3 &&
+                          std::all_of(place->region.begin(), place->region.end(), IsUpper)));
   bool byImport = imported || lines[2].label == "Street" || lines[3].label == "Locality";
-  if ((street || locality) && (byImport || (locality && placeLook))) {
-    if (street) f.address.street = text(2);
-    if (locality) {
-      Address a = SplitLocality(lines[3].bytes);
-      f.address.locality = CardTextToUtf8(a.locality);
-      f.address.region = CardTextToUtf8(a.region);
-      f.address.postalCode = CardTextToUtf8(a.postalCode);
-      f.address.country = CardTextToUtf8(a.country);
+  if (!(street || locality) || !(byImport || (locality && looks))) return false;
+  if (street) address.street = CardTextToUtf8(lines[2].bytes);
+  if (locality) {
+    Address a = SplitLocality(lines[3].bytes);
+    address.locality = CardTextToUtf8(a.locality);
+    address.region = CardTextToUtf8(a.region);
+    address.postalCode = CardTextToUtf8(a.postalCode);
+    address.country = CardTextToUtf8(a.country);
+  }
+  for (NoteEntry& e : entries)
+    if (address.country.empty() && !e.used && e.label == "Country") {
+      e.used = true;
+      address.country = CardTextToUtf8(e.value);
     }
-    if (f.address.country.empty())
-      for (NoteEntry& e : entries)
-        if (!e.used && e.label == "Country") {
-          e.used = true;
-          f.address.country = CardTextToUtf8(e.value);
-          break;
-        }
-    taken[2] = street;
-    taken[3] = locality;
+  return true;
+}
+
+// Memo 4's date, with its century from the note's "Birthday: yyyy-mm-dd"
+// when the import kept this date whole there.
+std::string Birthday(std::string_view memo, std::vector<NoteEntry>& entries, int year) {
+  std::string date = DateFromCard(memo, year);
+  for (NoteEntry& e : entries) {
+    std::string digits;
+    for (char c : e.value)
+      if (c != '-') digits += c;
+    if (e.used || e.label != "Birthday" || e.value.size() != 10 || digits.size() != 8 || !date.ends_with(digits.substr(2)) ||
+        date.starts_with("--"))
+      continue;
+    e.used = true;
+    return digits;
   }
-  // The organisation: memo 1 of an imported card, never a labelled text.
-  if (kind(6) == Kind::Text && (imported || lines[6].label == "Organisation") &&
-      (lines[6].label == "Organisation" || EntryLabel(lines[6].bytes).empty())) {
-    f.organisation = text(6);
-    taken[6] = true;
-  }
-  for (int n = 2; n <= kLineCount; ++n) {
-    switch (kind(n)) {
-      case Kind::Phone: f.phones.push_back(text(n)); f.phoneTypes.emplace_back(); break;
-      case Kind::Email: f.emails.push_back(text(n)); break;
-      case Kind::Url: f.urls.push_back(text(n)); break;
-      case Kind::Date: {
-        std::string date = DateFromCard(lines[9].bytes, year);
-        // The whole date the import kept in the note, when it is this one.
-        for (NoteEntry& e : entries) {
-          std::string digits;
-          for (char c : e.value)
-            if (c != '-') digits += c;
-          if (e.used || e.label != "Birthday" || e.value.size() != 10 || digits.size() != 8 ||
-              digits.substr(2) != date.substr(2))
-            continue;
-          e.used = true;
-          date = digits;
-          break;
-        }
-        f.birthday = date;
-        break;
-      }
-      case Kind::Text: if (!taken[std::size_t(n)]) f.otherLines.push_back(text(n)); break;
-      case Kind::None: break;
-    }
-  }
-  // Further phones, e-mails and web addresses from the note's entries.
+  return date;
+}
+
+// The phones, e-mails and web addresses the import put into the note.
+void TakeNoteEntries(std::vector<NoteEntry>& entries, CardFields& f) {
   for (NoteEntry& e : entries) {
     if (e.used) continue;
     std::string phoneKind = PhoneKindOf(e.label);
@@ -368,30 +354,71 @@ CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
     }
     e.used = true;
   }
-  // Phones of no kind take the kinds abook keeps, each once.
-  for (std::string& type : f.phoneTypes) {
-    if (!type.empty()) continue;
-    type = "voice";
-    for (const char* kind : kDefaultPhoneTypes)
-      if (std::find(f.phoneTypes.begin(), f.phoneTypes.end(), kind) == f.phoneTypes.end()) {
-        type = kind;
+}
+
+// Phones of no kind take the kinds abook keeps, each once.
+void GivePhoneKinds(std::vector<std::string>& kinds) {
+  for (std::string& kind : kinds) {
+    if (!kind.empty()) continue;
+    kind = "voice";
+    for (const char* free : kDefaultPhoneTypes)
+      if (std::find(kinds.begin(), kinds.end(), free) == kinds.end()) {
+        kind = free;
         break;
       }
   }
-  if (note) {
-    std::vector<bool> drop(noteLines.size(), false);
-    bool dropped = false;
-    for (const NoteEntry& e : entries)
-      if (e.used)
-        for (std::size_t i = e.first; i <= e.last; ++i) drop[i] = dropped = true;
-    std::string rest;
-    for (std::size_t i = 0; i < noteLines.size(); ++i) {
-      // The blank line after the entries goes with them.
-      if (drop[i] || (dropped && rest.empty() && noteLines[i].empty())) continue;
-      rest += (rest.empty() ? "" : "\n") + CardTextToUtf8(noteLines[i]);
-    }
-    f.note = rest;
+}
+
+// The note's text without the entries that became properties (and the
+// blank line after them).
+std::string NoteWithoutTaken(const std::vector<std::string_view>& noteLines, const std::vector<NoteEntry>& entries) {
+  std::vector<bool> drop(noteLines.size(), false);
+  bool dropped = false;
+  for (const NoteEntry& e : entries)
+    if (e.used)
+      for (std::size_t i = e.first; i <= e.last; ++i) drop[i] = dropped = true;
+  std::string rest;
+  for (std::size_t i = 0; i < noteLines.size(); ++i) {
+    if (drop[i] || (dropped && rest.empty() && noteLines[i].empty())) continue;
+    rest += (rest.empty() ? "" : "\n") + CardTextToUtf8(noteLines[i]);
   }
+  return rest;
+}
+
+}  // namespace
+
+CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
+  CardFields f;
+  const int year = ThisYear();
+  std::string noteBytes = note ? NoteBytes(*note) : std::string();
+  std::vector<std::string_view> noteLines = Lines(noteBytes);
+  std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
+  CardLines lines = ReadLines(card, entries, year);
+  bool imported = LaidOutByImport(lines);
+
+  f.name = CardTextToUtf8(lines[1].bytes);
+  std::array<bool, kLineCount + 1> taken{};
+  if (ReadAddress(lines, imported, entries, f.address)) taken[2] = taken[3] = true;
+  // The organisation: memo 1 of an imported card, never a labelled text.
+  const CardLine& memo1 = lines[6];
+  if (memo1.kind == Kind::Text && (memo1.label == "Organisation" || (imported && EntryLabel(memo1.bytes).empty()))) {
+    f.organisation = CardTextToUtf8(memo1.bytes);
+    taken[6] = true;
+  }
+  for (int n = 2; n <= kLineCount; ++n) {
+    std::string text = CardTextToUtf8(lines[std::size_t(n)].bytes);
+    switch (lines[std::size_t(n)].kind) {
+      case Kind::Phone: f.phones.push_back(text); f.phoneTypes.emplace_back(); break;
+      case Kind::Email: f.emails.push_back(text); break;
+      case Kind::Url: f.urls.push_back(text); break;
+      case Kind::Date: f.birthday = Birthday(lines[9].bytes, entries, year); break;
+      case Kind::Text: if (!taken[std::size_t(n)]) f.otherLines.push_back(text); break;
+      case Kind::None: break;
+    }
+  }
+  TakeNoteEntries(entries, f);
+  GivePhoneKinds(f.phoneTypes);
+  if (note) f.note = NoteWithoutTaken(noteLines, entries);
   return f;
 }
 
