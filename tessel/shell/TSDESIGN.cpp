@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 #include "common/dosfile.h"
@@ -131,7 +132,14 @@ void MainLoop(Program& program) {
     program.editor.cursorColumn = 0;
     editor::GoToRecord(program);
     program.shell.menuChoice = MainMenu(program);
-    Dispatch(program, program.shell.menuChoice);
+    try {
+      Dispatch(program, program.shell.menuChoice);
+    } catch (const std::bad_alloc&) {
+      // Memory that runs out in a command ends the command, never the
+      // program: the table and the files are as the command left them,
+      // each step of which keeps them whole.
+      editor::ReportProblem(program, "No memory");
+    }
   }
 }
 

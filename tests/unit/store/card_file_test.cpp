@@ -303,7 +303,7 @@ TEST_F(BackupTest, CopyFileBytesReadsInPiecesOf4096) {
   ASSERT_TRUE(CopyFileBytes("SRC.BIN", "DST.BIN", ops).ok());
   int reads = 0;
   for (FileStep step : ops.calls()) reads += step == FileStep::Read;
-  EXPECT_EQ(reads, 5) << "four pieces and the end of the file";
+  EXPECT_EQ(reads, 4) << "four pieces: the copy stops at the length the file has";
 }
 
 // The file system copies where it can, so the bytes never pass through the
