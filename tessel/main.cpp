@@ -1,5 +1,6 @@
 // tessel: the card-file manager. Parses the command line, takes over the
 // terminal and runs the shell.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -52,5 +53,14 @@ int main(int argc, char** argv) {
   }
   console->Restore();
   for (const std::string& line : end.farewell) std::printf("%s\n", tessel::cp437::ToUtf8(line).c_str());
+  if (end.signal != 0) {
+    std::fflush(stdout);
+    std::signal(end.signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, end.signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(end.signal);
+  }
   return end.status;
 }
