@@ -11,8 +11,15 @@ std::string LockFileName(const std::string& cardFileName) { return CompanionName
 
 namespace {
 
+// The lock file of `cardFileName` in the current directory, by its full
+// path: the lock of a card file in another directory is another lock, and
+// it is released where it was taken, wherever the program is by then.
+std::string LockPath(const std::string& cardFileName) {
+  return dosfile::CurrentDirectory() + "/" + dosfile::DiskName(LockFileName(cardFileName));
+}
+
 bool HoldsLockOf(const StoreState& state, const std::string& cardFileName) {
-  return state.cardLock.held() && dosfile::SameNameNoCase(state.cardLock.name(), LockFileName(cardFileName));
+  return state.cardLock.held() && dosfile::SameNameNoCase(state.cardLock.name(), LockPath(cardFileName));
 }
 
 }  // namespace
@@ -23,7 +30,7 @@ bool CardFileInUse(const StoreState& state, const std::string& cardFileName) {
 
 bool LockCardFile(StoreState& state, const std::string& cardFileName) {
   if (HoldsLockOf(state, cardFileName)) return true;
-  if (state.cardLock.Take(LockFileName(cardFileName))) return true;
+  if (state.cardLock.Take(LockPath(cardFileName))) return true;
   if (errno == EWOULDBLOCK) return false;
   // No lock can be had here (a read-only directory): the file is loaded
   // without one.

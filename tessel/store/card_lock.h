@@ -13,6 +13,8 @@
 namespace tessel::store {
 
 inline constexpr const char* kLockExtension = "$$K";
+// The message of a card file that another tessel has loaded.
+inline constexpr const char* kInUseMessage = "File In Use";
 
 // The lock file of a card file.
 std::string LockFileName(const std::string& cardFileName);
@@ -20,8 +22,9 @@ std::string LockFileName(const std::string& cardFileName);
 // True when another program holds the lock of `cardFileName`.
 bool CardFileInUse(const StoreState& state, const std::string& cardFileName);
 
-// Takes the lock of `cardFileName` and gives up the one held before. False
-// (and the old lock kept) when another program holds it.
+// Takes the lock of `cardFileName` (in the current directory) and gives up
+// the one held before, wherever that was. False (and the old lock kept)
+// when another program holds it.
 bool LockCardFile(StoreState& state, const std::string& cardFileName);
 
 // Gives up the lock and removes its file.
