@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
   if (const tessel::InfoOption option = tessel::FindInfoOption(argc, argv); option != tessel::InfoOption::None)
     return tessel::AnswerInfoOption(option, "tessel", kUsage);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::unique_ptr<tessel::console::TerminalConsole> console = tessel::console::OpenTerminal();
+  tessel::console::TerminalOptions options;
+  // A signal while tessel waits for a key ends it as F10 would.
+  options.orderlySignals = true;
+  std::unique_ptr<tessel::console::TerminalConsole> console = tessel::console::OpenTerminal(options);
   if (!console) {
     std::fprintf(stderr, "tessel: standard input and output must be a terminal\n");
     return 1;
