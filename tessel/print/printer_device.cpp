@@ -274,7 +274,14 @@ bool PrinterDevice::Pause(int fd, short events, std::chrono::steady_clock::time_
   }
   if (!waitCheck_) return true;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
-  return waitCheck_(waited);
+  try {
+    return waitCheck_(waited);
+  } catch (const TerminatingSignal&) {
+    // Taken while the check read a key: the spooler goes all the same.
+    if (child_ > 0) StopSpooler();
+    CloseOutput();
+    throw;
+  }
 }
 
 void PrinterDevice::ReadErrors() {
@@ -283,6 +290,9 @@ void PrinterDevice::ReadErrors() {
   for (;;) {
     const ssize_t got = ::read(errorFd_, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
+    // At its end (the spooler closed it) it is closed here too, so that a
+    // wait never wakes for it again.
+    if (got == 0) CloseErrors();
     if (got <= 0) return;
     errorTail_.append(piece, std::size_t(got));
     if (errorTail_.size() > 2 * kErrorTailBytes) errorTail_.erase(0, errorTail_.size() - kErrorTailBytes);
@@ -359,19 +369,20 @@ void PrinterDevice::CloseOutput() {
 std::string PrinterDevice::ReapSpooler() {
   int status = 0;
   pid_t done = 0;
+  int error = 0;
   {
     const DeferTerminatingSignals waiting;
     const auto since = std::chrono::steady_clock::now();
     for (;;) {
       done = ::waitpid(child_, &status, WNOHANG);
-      if (done != 0 && !(done < 0 && errno == EINTR)) break;
+      error = errno;
+      if (done != 0 && !(done < 0 && error == EINTR)) break;
       if (!Pause(-1, 0, since)) {
         StopSpooler();
         return "stopped: it did not end";
       }
     }
   }
-  const int error = errno;
   child_ = 0;
   ReadErrors();
   CloseErrors();

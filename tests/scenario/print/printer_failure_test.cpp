@@ -224,6 +224,9 @@ TEST_F(PrinterFailure, AFailingSpoolerLeavesItsLastLinesInThePrintLog) {
       {"|sh -c 'cat >/dev/null; echo first; echo cannot print >&2; exit 2'", "cannot print", "", "exit status 2"},
       {"|sh -c 'cat >/dev/null; seq 1 100000 >&2; echo the very last >&2; exit 5'", "the very last",
        "cannot print", "exit status 5"},
+      // Not on PATH (tesprint from a build tree): nothing started, said so.
+      {"|tessel-no-such-spooler -o job.pdf", "(nothing on its standard error)", "the very last",
+       "start: No such file or directory"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.spooler);
@@ -241,6 +244,7 @@ TEST_F(PrinterFailure, AFailingSpoolerLeavesItsLastLinesInThePrintLog) {
     EXPECT_LT(log.size(), 1000u);
     EXPECT_EQ(log.find("\n99979\n"), std::string::npos) << "at most 20 lines of the spooler's";
     kit::RemoveWindow(program.kit, 3);
+    kit::RemoveWindow(program.kit, 4);
   }
 }
 
