@@ -170,29 +170,43 @@ bool SlotHolds(int in, std::uint64_t size, int slot, const std::string& slotByte
 dosfile::FileStatus WriteNoteSlot(const std::string& name, int slot, const NoteText& lines,
                                   dosfile::FileOps& ops) try {
   const std::string slotBytes = EncodeNoteSlot(lines);
-  int in = -1;
-  FileStatus status = dosfile::OpenRegularFile(name, in, kAction, ops);
+  // The old note file: closed once it is read, and on any other way out.
+  struct OldFile {
+    dosfile::FileOps& ops;
+    int fd = -1;
+    void Close() {
+      const int open = fd;
+      fd = -1;
+      if (open >= 0) ops.Close(open);
+    }
+    // Only on the way out of an exception (memory ran out): closed
+    // directly, since nothing may be thrown from here.
+    ~OldFile() {
+      if (fd >= 0) ::close(fd);
+    }
+  } old{ops};
+  FileStatus status = dosfile::OpenRegularFile(name, old.fd, kAction, ops);
   if (!status && status.errorNumber != ENOENT) return status;
   std::uint64_t size = 0;
-  if (in >= 0) {
+  if (old.fd >= 0) {
     struct stat info {};
-    if (ops.Fstat(in, &info) != 0) {
+    if (ops.Fstat(old.fd, &info) != 0) {
       status = FileStatus::Failed(kAction, name, "size", errno);
-      ops.Close(in);
+      old.Close();
       return status;
     }
     size = std::uint64_t(info.st_size);
     // The slot already holds exactly these bytes: the disk is left alone.
-    if (SlotHolds(in, size, slot, slotBytes, ops)) {
-      ops.Close(in);
+    if (SlotHolds(old.fd, size, slot, slotBytes, ops)) {
+      old.Close();
       return FileStatus::Ok();
     }
   }
   dosfile::SafeWriter writer(ops, kAction);
   status = writer.Begin(name);
   // A missing note file is written as an empty one would be.
-  if (status) status = WriteWithSlot(in, name, size, slot, slotBytes, writer, ops);
-  if (in >= 0) ops.Close(in);
+  if (status) status = WriteWithSlot(old.fd, name, size, slot, slotBytes, writer, ops);
+  old.Close();
   if (status) status = writer.Commit();
   return status;  // the writer removes its temp file on any failure
 } catch (const std::bad_alloc&) {
