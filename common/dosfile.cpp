@@ -221,8 +221,11 @@ SafeWriter::SafeWriter(FileOps& ops, std::string action) : ops_(ops), action_(st
 SafeWriter::~SafeWriter() { Abort(); }
 
 FileStatus SafeWriter::Fail(std::string_view name, std::string_view step, int error) {
+  // The status is made before Abort: `name` may be the temp file's name,
+  // which Abort clears.
+  FileStatus status = FileStatus::Failed(action_, name, step, error);
   Abort();
-  return FileStatus::Failed(action_, name, step, error);
+  return status;
 }
 
 FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempName) {

@@ -355,6 +355,7 @@ struct FaultCase {
   const char* name;
   Step step;
   int error;
+  const char* message;  // what the converter says, the file names whole
 };
 
 class ConverterFaultTest : public ::testing::TestWithParam<FaultCase> {
@@ -370,20 +371,20 @@ TEST_P(ConverterFaultTest, LeavesTheFileWholeAndEndsWithTheErrorCode) {
   FaultyOps ops(c.step, c.error);
   RunResult run = RunWith("ADDRESS.TSL\n", ops);
   EXPECT_EQ(run.status, c.error);
-  EXPECT_NE(run.err.find("error " + std::to_string(c.error) + ":"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, std::string("tesconv: error ") + std::to_string(c.error) + ": " + c.message + "\n");
   EXPECT_TRUE(ReadFileBytes("ADDRESS.TSL") == file);
   EXPECT_FALSE(fs::exists("Temp.@@@"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, ConverterFaultTest, ::testing::Values(
-    FaultCase{"UnreadableFile", Step::kOpenInput, EACCES},
-    FaultCase{"ReadOnlyFile", Step::kAccess, EACCES},
-    FaultCase{"UnwritableDirectory", Step::kCreateTemp, EACCES},
-    FaultCase{"ReadError", Step::kRead, EIO},
-    FaultCase{"DiskFull", Step::kWrite, ENOSPC},
-    FaultCase{"FlushError", Step::kFsync, EIO},
-    FaultCase{"CloseError", Step::kCloseTemp, EIO},
-    FaultCase{"RenameRefused", Step::kRename, EXDEV}),
+    FaultCase{"UnreadableFile", Step::kOpenInput, EACCES, "ADDRESS.TSL: open: Permission denied"},
+    FaultCase{"ReadOnlyFile", Step::kAccess, EACCES, "ADDRESS.TSL: open: Permission denied"},
+    FaultCase{"UnwritableDirectory", Step::kCreateTemp, EACCES, "Temp.@@@: create: Permission denied"},
+    FaultCase{"ReadError", Step::kRead, EIO, "ADDRESS.TSL: read: Input/output error"},
+    FaultCase{"DiskFull", Step::kWrite, ENOSPC, "Temp.@@@: write: No space left on device"},
+    FaultCase{"FlushError", Step::kFsync, EIO, "Temp.@@@: fsync: Input/output error"},
+    FaultCase{"CloseError", Step::kCloseTemp, EIO, "Temp.@@@: close: Input/output error"},
+    FaultCase{"RenameRefused", Step::kRename, EXDEV, "ADDRESS.TSL: rename: Invalid cross-device link"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A terminating signal while the converter writes or renames its work
