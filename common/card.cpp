@@ -56,11 +56,6 @@ std::string BaseNameOf(std::string_view cardFileName) {
   return std::string(cardFileName.substr(0, dot));
 }
 
-std::string CompanionName(std::string_view cardFileName, std::string_view extension) {
-  std::size_t keep = cardFileName.size() >= 3 ? cardFileName.size() - 3 : 0;
-  return std::string(cardFileName.substr(0, keep)) + std::string(extension);
-}
-
 std::vector<CardRecord> ParseCardFile(std::string_view bytes) {
   std::vector<CardRecord> records(CardRecordCount(bytes.size()));
   if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * kRecordSize);

@@ -120,7 +120,7 @@ FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
     return FileStatus::Failed("Save", target, "not loaded, kept", EACCES);
 
   dosfile::SafeWriter writer(ops, "Save");
-  FileStatus status = writer.Begin(target, kSaveTempName);
+  FileStatus status = writer.Begin(target, kCardTempName);
   if (status && table.recordCount > 0)
     status = writer.Write(&table.records[1], std::size_t(table.recordCount) * kRecordSize);
   if (status) status = writer.Commit();

@@ -14,9 +14,6 @@ using dosfile::FileOps;
 using dosfile::FileStatus;
 using dosfile::RealFileOps;
 
-// The temp file every card file save goes through.
-inline constexpr const char* kSaveTempName = "tempfile.$$$";
-
 enum class LoadOutcome {
   Loaded,   // the table holds the file (possibly no records)
   TooMany,  // more than maxRecords + 1 records: the program must stop
@@ -70,8 +67,6 @@ FileStatus DeleteBackups(const RecordTable& table, FileOps& ops = RealFileOps())
 FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps(),
                          std::string_view action = "Copy");
 
-// The journal of a put-back under way (see SaveUnderNewName).
-inline constexpr const char* kPutBackExtension = "$$P";
 
 // The file steps before the records are saved under `newName` (base name
 // + ".TSL"): copies the old note file to the new name, then puts the old

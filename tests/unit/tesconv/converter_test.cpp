@@ -14,8 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/card_lock.h"
 #include "support/child_process.h"
 #include "support/faulty_file_ops.h"
+#include "support/lock_watch.h"
 #include "support/test_support.h"
 
 namespace tessel::tesconv {
@@ -120,7 +122,7 @@ TEST_F(ConverterTest, ALinkLoopIsReportedWithItsReasonAndCode) {
 TEST_F(ConverterTest, AFileThatARunningTesselHoldsIsRefusedUntouched) {
   const std::string bytes = Card('\0', 10);
   WriteFileBytes("ADDRESS.TSL", bytes);
-  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
   ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
   RunResult run = RunWith("address.tsl\n");
   EXPECT_EQ(run.status, EBUSY);
@@ -129,6 +131,24 @@ TEST_F(ConverterTest, AFileThatARunningTesselHoldsIsRefusedUntouched) {
   tessel.Release();
   EXPECT_EQ(RunWith("address.tsl\n").status, 0);
   EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), Converted(bytes));
+}
+
+// A tessel that starts while the conversion runs finds the file in use at
+// every moment from before the read until after the rename, so it never
+// loads the old bytes to save them over the converted ones later.
+TEST_F(ConverterTest, ATesselStartedDuringTheConversionFindsTheFileInUse) {
+  std::string bytes;
+  for (int n = 0; n < 300; ++n) bytes += Card(char('a' + n % 26), n % 2 ? 0 : 10);
+  WriteFileBytes("ADDRESS.TSL", bytes);
+  testing::LockWatch ops("ADDRESS.TSL");
+  RunResult run = RunWith("address.tsl\n", ops);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(ops.looks(), 5);
+  EXPECT_TRUE(ops.unlockedAt().empty()) << "a tessel could load the file at: " << ops.unlockedAt().front();
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), Converted(bytes));
+  EXPECT_FALSE(fs::exists("ADDRESS.$$K"));
+  CardLock tessel;
+  EXPECT_EQ(tessel.Take("ADDRESS.TSL"), CardLockResult::Held) << "free once the conversion is done";
 }
 
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {

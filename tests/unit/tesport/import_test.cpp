@@ -3,6 +3,7 @@
 // cards and 246 notes with --split and --drop-notes.
 #include <sys/stat.h>
 
+#include "common/card_lock.h"
 #include "common/program_info.h"
 #include "tesport_fixture.h"
 
@@ -187,7 +188,7 @@ TEST(Import, ARunningTesselsLockIsNeverPassedNotEvenWithForce) {
   ScratchDir dir;
   WriteFileBytes("in.vcf", GeneratedVcards(1, 0));
   WriteFileBytes("ADDRESS.TSL", std::string(256, 'x'));
-  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
   ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
   for (const bool force : {false, true}) {
     RunResult run = force ? Tesport({"import", "--force", "in.vcf", "address"}) : Tesport({"import", "in.vcf", "address"});
