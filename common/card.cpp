@@ -56,6 +56,13 @@ std::string BaseNameOf(std::string_view cardFileName) {
   return std::string(cardFileName.substr(0, dot));
 }
 
+int LastLinkedSlot(std::span<const CardRecord> cards) {
+  int last = 0;
+  for (const CardRecord& card : cards)
+    if (card.HasNote()) last = std::max(last, card.NoteIndex());
+  return last;
+}
+
 std::vector<CardRecord> ParseCardFile(std::string_view bytes) {
   std::vector<CardRecord> records(CardRecordCount(bytes.size()));
   if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * kRecordSize);

@@ -86,6 +86,11 @@ std::string CardFileNameFor(std::string_view baseName);
 // The base name of a card file name (the text before its last dot).
 std::string BaseNameOf(std::string_view cardFileName);
 
+// The highest note slot that any of these cards links (0 when none). The
+// slots after it belong to no card: they are free space, and a program
+// that rewrites the note file drops them.
+int LastLinkedSlot(std::span<const CardRecord> cards);
+
 // Records in a card file of this size (a short tail does not count).
 inline std::size_t CardRecordCount(std::uintmax_t fileSize) { return std::size_t(fileSize / kRecordSize); }
 

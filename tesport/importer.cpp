@@ -19,7 +19,7 @@ struct Part {
   std::string noteName;              // on disk, else the name to create
   std::optional<std::string> noteBytes;  // as on disk, when there is a note file
   int cards = 0;                     // cards already in the file
-  int firstSlot = 0;                 // slots taken already (new notes go after them)
+  int firstSlot = 0;                 // the last slot a card points at (new notes go after it)
   std::vector<const ImportedCard*> added;
   int newNotes = 0;
 
@@ -68,11 +68,11 @@ Part ReadPart(const CardTarget& target, const ImportOptions& options, CardLock& 
     if (!status) throw Refusal{"cannot read " + status.detail + "; nothing written."};
     part.noteBytes = std::move(bytes);
   }
-  // A card may point at a slot the note file lacks; new notes go after
-  // every slot a card points at, so no two cards share one.
-  part.firstSlot = int(NoteCount(part.noteBytes ? part.noteBytes->size() : 0));
-  for (const CardRecord& card : ParseCardFile(part.cardBytes))
-    if (card.HasNote()) part.firstSlot = std::max(part.firstSlot, card.NoteIndex());
+  // New notes go after the last slot a card points at (so no two cards
+  // share one, even where a card points past the end of the note file);
+  // the slots after it belong to no card (an import cut short between its
+  // two renames leaves such), so they count as room and are dropped.
+  part.firstSlot = LastLinkedSlot(ParseCardFile(part.cardBytes));
   return part;
 }
 

@@ -45,7 +45,8 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops = Re
 
 // Writes records 1 … recordCount to the card file through tempfile.$$$
 // (written, flushed, renamed over the card file in one step) and clears
-// mustSave. On failure the old card file, the table and mustSave stay as
+// mustSave; then trims the note slots that no saved card links from the
+// end of the note file (free_note_slots.h). On failure the old card file, the table and mustSave stay as
 // they were. Backups are not touched.
 FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps());
 
