@@ -14,10 +14,6 @@ using testing::ReadFileBytes;
 using testing::ScratchDir;
 using testing::WriteFileBytes;
 
-std::string Trimmed(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return std::string(line);
-}
 
 TEST(Import, AddsAVcardFileAndSaysWhatItChanged) {
   ScratchDir dir;
