@@ -35,16 +35,18 @@ struct Refusal {
 // Takes the card file's lock (`lock` keeps it until the files are
 // written), then reads what the card file holds now; refuses a card file
 // that is not a whole number of cards or that the manager has open.
-Part ReadPart(const CardTarget& target, const ImportOptions& options, CardLock& lock, dosfile::FileOps& ops) {
-  Part part;
-  part.target = target;
-  const std::string name = target.CardPath();
+Part ReadPart(const CardTarget& named, const ImportOptions& options, CardLock& lock, dosfile::FileOps& ops) {
   // A running tessel holds its card file's lock; a crash leaves none, so
   // --force never goes past it. Held from here on, it keeps a tessel that
   // starts meanwhile from loading the old cards and saving them later.
-  if (lock.Take(target.Path(CardFileNameFor(target.baseName))) == CardLockResult::InUse)
-    throw Refusal{name + " is open in tessel (it holds the file's lock); nothing written. Leave the file in tessel "
-                  "first."};
+  if (lock.Take(named.Path(CardFileNameFor(named.baseName))) == CardLockResult::InUse)
+    throw Refusal{named.CardPath() + " is open in tessel (it holds the file's lock); nothing written. Leave the "
+                  "file in tessel first."};
+  // The files are looked at only now that the lock is held.
+  const CardTarget target = CardTargetNamed(named, named.baseName);
+  Part part;
+  part.target = target;
+  const std::string name = target.CardPath();
   if (!options.force) {
     std::string backup = target.FindCompanion(Companion::CardBackup);
     if (!backup.empty())
