@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "support/permissions.h"
 #include "support/test_support.h"
 
 namespace tessel {
@@ -53,6 +54,31 @@ TEST(CardLock, NamesItsFileWhereverTheCurrentFolderGoes) {
   EXPECT_TRUE(fs::exists("ADDRESS.$$K")) << "the release removes its own lock file only";
   EXPECT_FALSE(fs::exists("../ADDRESS.$$K"));
   ASSERT_EQ(::chdir(".."), 0);
+}
+
+// A lock file that may not be written (another user's, in a folder that
+// may not be written) still takes the lock, so the card file is held, not
+// just checked; where no lock file is there and none can be made, nobody
+// holds one.
+TEST(CardLock, ALockFileThatMayNotBeWrittenStillLocks) {
+  ScratchDir dir;
+  fs::create_directory("shared");
+  testing::WriteFileBytes("shared/ADDRESS.$$K", "");
+  fs::permissions("shared/ADDRESS.$$K", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory("empty");
+  fs::permissions(".", fs::perms::all);
+  fs::permissions("shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions("empty", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_TRUE(testing::WithPermissionsEnforced([] {
+    CardLock lock, other;
+    EXPECT_EQ(lock.Take("shared/ADDRESS.TSL"), CardLockResult::Held);
+    EXPECT_EQ(other.Take("shared/ADDRESS.TSL"), CardLockResult::InUse);
+    lock.Release();
+    EXPECT_EQ(other.Take("shared/ADDRESS.TSL"), CardLockResult::Held) << "free again";
+    EXPECT_EQ(lock.Take("empty/ADDRESS.TSL"), CardLockResult::Unavailable);
+    EXPECT_FALSE(lock.held());
+  }));
 }
 
 }  // namespace
