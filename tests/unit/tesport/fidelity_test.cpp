@@ -210,7 +210,9 @@ TEST(FidelityRoundTrip, EveryAddressBookComesBackByteForByteThroughVcardAndCsv) 
       EXPECT_NE(again.err.find(" 0 texts cut, 0 characters replaced\n"), std::string::npos) << again.err;
       EXPECT_EQ(ReadFileBytes("SECOND.TSL"), ReadFileBytes("FIRST.TSL")) << book << " " << dest;
       EXPECT_EQ(SizeOf("SECOND.tsn"), SizeOf("FIRST.tsn")) << book << " " << dest;
-      if (SizeOf("FIRST.tsn") > 0) EXPECT_EQ(ReadFileBytes("SECOND.tsn"), ReadFileBytes("FIRST.tsn")) << book << " " << dest;
+      if (SizeOf("FIRST.tsn") > 0) {
+        EXPECT_EQ(ReadFileBytes("SECOND.tsn"), ReadFileBytes("FIRST.tsn")) << book << " " << dest;
+      }
     }
   }
 }
