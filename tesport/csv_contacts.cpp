@@ -300,7 +300,7 @@ constexpr int kEmailColumns = 3;
 }  // namespace
 
 std::string CsvExportHeader() {
-  std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code"};
+  std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code", "Country"};
   for (int i = 1; i <= kPhoneColumns; ++i) h.push_back("Phone " + std::to_string(i));
   for (int i = 1; i <= kEmailColumns; ++i) h.push_back("E-mail " + std::to_string(i));
   for (const char* name : {"Organization", "Birthday", "Web Page", "Notes"}) h.push_back(name);
@@ -313,7 +313,7 @@ std::string CsvExportHeader() {
 std::string CardToCsvRow(const CardRecord& card, const NoteText* note) {
   CardFields f = ReadCardFields(card, note);
   std::vector<std::string> row = {f.name, f.address.street, f.address.locality, f.address.region,
-                                  f.address.postalCode};
+                                  f.address.postalCode, f.address.country};
   std::vector<std::string> rest;
   auto spread = [&](const std::vector<std::string>& values, int columns, const char* label) {
     for (int i = 0; i < columns; ++i) row.push_back(std::size_t(i) < values.size() ? values[std::size_t(i)] : "");

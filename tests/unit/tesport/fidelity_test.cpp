@@ -3,6 +3,7 @@
 // exported again: what a client reading the export finds, property by
 // property, and the round trip of each through tesport itself byte for
 // byte.
+#include "tesport/csv.h"
 #include "tesport_fixture.h"
 
 namespace tessel::tesport {
@@ -197,6 +198,27 @@ TEST_F(Fidelity, ABirthdayKeepsItsCentury) {
   // The whole date rides in the note, where tessel shows it.
   std::string note = Unfolded(exports.at("phone.vcf"));
   EXPECT_NE(VcardOf(note, "Björn Andersson").find("X-TESSEL-NOTE:Birthday: 1841-09-08"), std::string::npos);
+}
+
+TEST(FidelityCsv, TheCsvExportHasTheSameFieldsInItsColumns) {
+  ScratchDir dir;
+  ASSERT_EQ(Tesport({"import", AddressBook("phone.vcf"), "book"}).status, 0);
+  RunResult run = Tesport({"export", "--to", "csv", "book"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<CsvRow> rows = ParseCsv(run.out, ',', "out.csv");
+  ASSERT_GE(rows.size(), 3u);
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < rows[0].fields.size(); ++i) column[rows[0].fields[i]] = i;
+  auto field = [&](std::size_t row, const char* name) { return rows[row].fields.at(column.at(name)); };
+  EXPECT_EQ(field(1, "Name"), "Sam Many-Numbers");
+  EXPECT_EQ(field(1, "E-mail 2"), "sam.many-numbers@world-example.com");
+  EXPECT_EQ(field(1, "Organization"), "Northern Lights Dental Practice");
+  EXPECT_EQ(field(1, "Phone 4"), "089/1234-567");
+  EXPECT_EQ(field(1, "Birthday"), "1926-05-02");
+  EXPECT_EQ(field(1, "Notes"), "");
+  EXPECT_EQ(field(2, "City"), "Göteborg");
+  EXPECT_EQ(field(2, "Postal Code"), "411 38");
+  EXPECT_EQ(field(2, "Country"), "Sverige");
 }
 
 TEST(FidelityRoundTrip, EveryAddressBookComesBackByteForByteThroughVcardAndCsv) {
