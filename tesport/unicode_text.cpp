@@ -75,10 +75,14 @@ constexpr std::string_view kLatinExtendedA =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 
 // Other characters with a close form, sorted by code point.
-constexpr std::array<std::pair<char32_t, std::string_view>, 40> kCloseForms = {{
+// The modifier letters are what transliteration gives for the soft sign,
+// the hamza and the ayin (Наталья → Natalʹâ, علي → ʿly).
+constexpr std::array<std::pair<char32_t, std::string_view>, 47> kCloseForms = {{
     {0x00A6, "|"},   {0x00A9, "(c)"}, {0x00AD, "-"},   {0x00AE, "(R)"}, {0x00B3, "3"},   {0x00B4, "'"},
     {0x00B8, ","},   {0x00B9, "1"},   {0x00BE, "3/4"}, {0x0192, "\x9F"}, {0x01CD, "A"},  {0x01CE, "a"},
-    {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},   {0x021B, "t"},   {0x02C6, "^"},   {0x02DC, "~"},
+    {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},   {0x021B, "t"},   {0x02B9, "'"},   {0x02BA, "\""},
+    {0x02BB, "'"},   {0x02BC, "'"},   {0x02BE, "'"},   {0x02BF, "'"},   {0x02C6, "^"},   {0x02C8, "'"},
+    {0x02DC, "~"},
     {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
     {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
     {0x201E, "\""},  {0x201F, "\""},  {0x2022, "\xF9"}, {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""},

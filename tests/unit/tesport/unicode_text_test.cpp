@@ -55,6 +55,8 @@ TEST(ToCardText, ReadsNamesOfEveryScriptIntoLatinKeepingTheLettersTheCodePageHas
       {"Greek", "Παπαδόπουλος", "Papadópoulos", 12},  // ó is in the code page
       {"Greek with letters the code page has", "Σοφία", "Sophía", 5},
       {"Arabic", "محمد", "mhmd", 4},
+      {"Arabic with an ayin", "علي", "'ly", 3},
+      {"Cyrillic with a soft sign", "Наталья", "Natal'â", 7},
       {"Hebrew", "דוד", "dwd", 3},
       {"Devanagari", "राम", "rama", 3},
       {"Latin next to them", "Müller Ñoño Иванов", "Müller Ñoño Ivanov", 6},
