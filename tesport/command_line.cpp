@@ -15,8 +15,8 @@ namespace tessel::tesport {
 
 const char* const kHelpText =
     "Usage:\n"
-    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force]\n"
-    "                 [--report FILE] [--no-transliterate] SOURCE... CARDFILE\n"
+    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes]\n"
+    "                 [--force] [--report FILE] [--no-transliterate] SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
     "  tesport --help | --version\n"
     "\n"
@@ -50,9 +50,9 @@ const char* const kHelpText =
     "  line 5  the first e-mail\n"
     "  the note (21 lines of 75): further phones, e-mails and addresses, URLs,\n"
     "          nickname, title, fax, custom fields, the full text of anything cut,\n"
-    "          then the contact's own note. A contact that fits on the card gets none;\n"
-    "          a birthday whose two-digit year would read as another century keeps\n"
-    "          its whole date there too (\"Birthday: 1926-05-02\").\n"
+    "          then the contact's own note. A contact that fits on the card gets\n"
+    "          none; a birthday whose two-digit year would read as another century\n"
+    "          keeps its whole date there too (\"Birthday: 1926-05-02\").\n"
     "Texts longer than their line are cut (the whole text goes into the note);\n"
     "names in other scripts are read into Latin with ICU (\u0418\u0432\u0430\u043d\u043e\u0432 -> Ivanov), keeping\n"
     "the letters code page 437 has (\u00e9, \u00fc, \u00f1). The summary counts both and names the\n"
