@@ -16,7 +16,8 @@ namespace tessel::tesport {
 const char* const kHelpText =
     "Usage:\n"
     "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes]\n"
-    "                 [--force] [--report FILE] [--no-transliterate] SOURCE... CARDFILE\n"
+    "                 [--force] [--report FILE] [--no-transliterate]\n"
+    "                 SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
     "  tesport --help | --version\n"
     "\n"
