@@ -102,6 +102,11 @@ Column ClassifyHeader(std::string_view header) {
   if (upper == "X-TESSEL-NOTE") return as(R::RawNote);
   if (upper == "X-TESSEL-NOTENUMBER") return as(R::RawNoteNumber);
   // "Phone 1 - Type", "E-mail 2 - Label": the kinds beside the values.
+  std::string digits;
+  for (char c : key)
+    if (c >= '0' && c <= '9') digits += c;
+  const int number = digits.empty() || digits.size() > 3 ? 0 : std::atoi(digits.c_str());
+  if (number > 0 && key == "phone" + digits + "type") return as(R::PhoneType, number);
   if (key.ends_with("type") || key.ends_with("label")) return as(R::Skip);
   auto plain = PlainHeaders().find(key);
   if (plain != PlainHeaders().end()) return as(plain->second);
@@ -115,7 +120,7 @@ Column ClassifyHeader(std::string_view header) {
       auto found = PlainHeaders().find(stem.substr(0, stem.size() - std::string_view(suffix).size()));
       if (found != PlainHeaders().end() && (found->second == R::Email || found->second == R::Phone ||
                                             found->second == R::Url))
-        return as(found->second);
+        return as(found->second, found->second == R::Phone ? number : 0);
     }
   if (auto found = PlainHeaders().find(stem); found != PlainHeaders().end() &&
       (found->second == R::Email || found->second == R::Phone || found->second == R::Url ||
@@ -180,7 +185,10 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
   std::string prefix, given, middle, family, suffix, department, year, month, day;
   std::map<int, Address> addresses;
   std::map<int, std::string> formatted;
+  std::map<int, std::string> phoneKinds;  // "Phone 1 - Type" by number
   if (raw) c.raw.emplace();
+  for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i)
+    if (columns[i].role == R::PhoneType) phoneKinds[columns[i].group] = Normalize(row.fields[i]);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Column& col = columns[i];
     std::string value = i < row.fields.size() ? NormalizeUtf8(row.fields[i]) : std::string();
@@ -212,13 +220,26 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
       case R::PostalCode: a.postalCode = text; break;
       case R::Country: a.country = text; break;
       case R::AddressText: formatted[col.group] = text; break;
-      case R::Phone:
+      case R::Phone: {
+        // The kind its header names, else the one its type column gives
+        // ("Mobile", "Work Fax", "* Home"); a fax or pager goes with those.
+        std::string kind = col.phoneKind, named = col.group > 0 ? phoneKinds[col.group] : "";
+        bool fax = named.find("fax") != std::string::npos, pager = named.find("pager") != std::string::npos;
+        if (kind.empty())
+          kind = named.find("mobile") != std::string::npos || named.find("cell") != std::string::npos ? "cell"
+                 : named.find("work") != std::string::npos ? "work"
+                 : named.find("home") != std::string::npos ? "home" : "";
         for (std::string& phone : SplitMultiValue(text)) {
+          if (fax || pager) {
+            c.extras.emplace_back(fax ? "Fax" : "Pager", std::move(phone));
+            continue;
+          }
           c.phoneTypes.resize(c.phones.size());
           c.phones.push_back(std::move(phone));
-          c.phoneTypes.push_back(col.phoneKind);
+          c.phoneTypes.push_back(kind);
         }
         break;
+      }
       case R::Fax: c.extras.emplace_back("Fax", text); break;
       case R::Pager: c.extras.emplace_back("Pager", text); break;
       case R::Email: for (std::string& mail : SplitMultiValue(text)) c.emails.push_back(std::move(mail)); break;

@@ -18,11 +18,13 @@ enum class ColumnRole {
   Unknown, Skip, FullName, Prefix, Given, Middle, Family, Suffix, Nickname, Organisation, Department, JobTitle,
   Street, Street2, Locality, Region, PostalCode, Country, AddressText, Phone, Fax, Pager, Email, Url,
   Birthday, BirthYear, BirthMonth, BirthDayOfMonth, Note, Custom, RawLine, RawNote, RawNoteNumber,
+  PhoneType,  // "Phone 1 - Type" beside "Phone 1 - Value" (group: the number)
 };
 
 struct Column {
   ColumnRole role = ColumnRole::Unknown;
-  int group = 0;   // which address (0 home or the only one, 1 work, 2 other …); the raw line's number
+  int group = 0;   // which address (0 home or the only one, 1 work, 2 other …); the raw line's number;
+                   // a numbered phone's number ("Phone 2 - Value")
   std::string header;
   std::string phoneKind;  // a phone's kind as the header names it: "home", "work", "cell", or ""
 };

@@ -179,7 +179,8 @@ TEST_F(Fidelity, GooglesMultiValuesAreSeparatePhonesAndEmails) {
   Check(exports,
         {{"google.csv", "Larry Page",
           {"TEL;VALUE=text;TYPE=home:+1 650-555-0100", "TEL;VALUE=text;TYPE=cell:+1 650-555-0101",
-           "TEL;VALUE=text;TYPE=work:+1 650-555-0102", "EMAIL:larry@example.com", "EMAIL:lpage@work.example.com"},
+           "TEL;VALUE=text;TYPE=work:+1 650-555-0102", "TEL;VALUE=text;TYPE=fax:+1 650-555-0199",
+           "EMAIL:larry@example.com", "EMAIL:lpage@work.example.com"},
           {":::"}}},
         "multi-values");
 }
