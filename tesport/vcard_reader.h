@@ -3,6 +3,8 @@
 // and ENCODING parameters, escaped values. Properties that no card line
 // or note takes (PHOTO, UID, KEY …) are passed over.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,10 @@ namespace tessel::tesport {
 // The contacts of one vCard file's bytes, in file order. Throws
 // InputError (with `fileName` and the line) for a line that is no
 // property, text outside BEGIN:VCARD … END:VCARD, or a card never ended.
-std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName);
+// Reading stops once it has more than `maxContacts`: the caller then knows
+// there are too many, without the rest being read.
+std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName,
+                                std::size_t maxContacts = SIZE_MAX);
 
 // True when the text (after a byte-order mark and blank lines) begins with
 // BEGIN:VCARD.
