@@ -199,16 +199,33 @@ std::string DecodeBase64(std::string_view s) {
 }
 
 // The value as UTF-8 text, its transfer encoding and charset undone
-// (escapes still in place).
-std::string DecodeValue(const Property& p) {
+// (escapes still in place): a view of the value itself when it is UTF-8
+// already, else of `storage`.
+std::string_view DecodeValue(const Property& p, std::string& storage) {
   std::string decoded;
   std::string_view bytes = p.value;
+  bool wasDecoded = false;
   if (std::optional<std::string> encoding = p.First("ENCODING")) {
-    if (*encoding == "QUOTED-PRINTABLE") bytes = decoded = DecodeQuotedPrintable(bytes);
-    else if (*encoding == "BASE64" || *encoding == "B") bytes = decoded = DecodeBase64(bytes);
+    wasDecoded = *encoding == "QUOTED-PRINTABLE" || *encoding == "BASE64" || *encoding == "B";
+    if (*encoding == "QUOTED-PRINTABLE") decoded = DecodeQuotedPrintable(bytes);
+    else if (wasDecoded) decoded = DecodeBase64(bytes);
+    if (wasDecoded) bytes = decoded;
   }
   std::optional<std::string> charset = p.First("CHARSET");
-  return charset ? CharsetToUtf8(bytes, *charset) : NormalizeUtf8(bytes);
+  if (charset) {
+    storage = CharsetToUtf8(bytes, *charset);
+  } else if (!wasDecoded && IsNormalUtf8(bytes)) {
+    return bytes;
+  } else {
+    storage = NormalizeUtf8(bytes);
+  }
+  return storage;
+}
+
+// The value unescaped, blanks at either end trimmed.
+std::string UnescapedTrimmed(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(Trim(value));
+  return std::string(Trim(UnescapeText(value)));
 }
 
 // Splits a structured value at unescaped `separator`s, each part unescaped.
@@ -231,6 +248,18 @@ std::vector<std::string> SplitEscaped(std::string_view value, char separator) {
 // A component that may hold several values ("a,b") as one text "a, b".
 std::string JoinValues(std::string_view component) {
   std::string out;
+  if (component.find('\\') == std::string_view::npos) {  // nothing to unescape
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= component.size(); ++i) {
+      if (i < component.size() && component[i] != ',') continue;
+      std::string_view t = Trim(component.substr(start, i - start));
+      start = i + 1;
+      if (t.empty()) continue;
+      if (!out.empty()) out += ", ";
+      out += t;
+    }
+    return out;
+  }
   for (const std::string& part : SplitEscaped(component, ',')) {
     std::string_view t = Trim(part);
     if (t.empty()) continue;
@@ -277,9 +306,10 @@ struct ContactBuilder {
     if (n != "FN" && n != "N" && n != "ADR" && n != "TEL" && n != "EMAIL" && n != "ORG" && n != "BDAY" &&
         n != "URL" && n != "NOTE" && n != "NICKNAME" && n != "TITLE" && n != "ROLE")
       return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
-    std::string value = DecodeValue(p);
+    std::string storage;
+    const std::string_view value = DecodeValue(p, storage);
     if (n == "FN") {
-      contact.name = std::string(Trim(UnescapeText(value)));
+      contact.name = UnescapedTrimmed(value);
     } else if (n == "N") {
       auto c = SplitEscaped(value, ';');
       c.resize(5);
@@ -288,33 +318,33 @@ struct ContactBuilder {
     } else if (n == "ADR") {
       AddAddress(p, value);
     } else if (n == "TEL") {
-      std::string number(Trim(UnescapeText(value)));
+      std::string number = UnescapedTrimmed(value);
       if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
       if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
       else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
     } else if (n == "EMAIL") {
-      std::string mail(Trim(UnescapeText(value)));
+      std::string mail = UnescapedTrimmed(value);
       if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
       AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
     } else if (n == "ORG") {
       contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
     } else if (n == "BDAY") {
-      contact.birthday = std::string(Trim(UnescapeText(value)));
+      contact.birthday = UnescapedTrimmed(value);
     } else if (n == "URL") {
-      std::string url(Trim(UnescapeText(value)));
+      std::string url = UnescapedTrimmed(value);
       if (!url.empty()) contact.urls.push_back(url);
     } else if (n == "NOTE") {
       std::string text = UnescapeText(value);
       if (!contact.note.empty()) contact.note += "\n";
       contact.note += text;
     } else {
-      std::string text = n == "NICKNAME" ? JoinValues(value) : std::string(Trim(UnescapeText(value)));
+      std::string text = n == "NICKNAME" ? JoinValues(value) : UnescapedTrimmed(value);
       const char* label = n == "NICKNAME" ? "Nickname" : n == "TITLE" ? "Title" : "Role";
       if (!text.empty()) contact.extras.emplace_back(label, text);
     }
   }
 
-  void AddAddress(const Property& p, const std::string& value) {
+  void AddAddress(const Property& p, std::string_view value) {
     auto c = SplitEscaped(value, ';');
     c.resize(7);
     Address a;
@@ -354,9 +384,12 @@ struct ContactBuilder {
 }  // namespace
 
 std::string UnescapeText(std::string_view value) {
+  std::size_t first = value.find('\\');
+  if (first == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
+  out.append(value.substr(0, first));
+  for (std::size_t i = first; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
       out += value[i];
       continue;
@@ -394,10 +427,11 @@ bool IsWanted(std::string_view name) {
 // Reads the logical lines of one file into contacts, one at a time.
 class CardReader {
  public:
-  CardReader(const std::string& fileName, std::size_t maxContacts) : fileName_(fileName), maxContacts_(maxContacts) {}
+  CardReader(const std::string& fileName, const ContactSink& take, std::size_t maxContacts)
+      : fileName_(fileName), take_(take), maxContacts_(maxContacts) {}
 
   // No more contacts are wanted.
-  bool Full() const { return contacts_.size() > maxContacts_; }
+  bool Full() const { return count_ > maxContacts_; }
 
   // A property line that is passed over whatever its value: its folded
   // lines need not be joined.
@@ -426,7 +460,8 @@ class CardReader {
     } else if (vcard) {
       if (depth_ == 0) throw InputError(fileName_, number, "END:VCARD without BEGIN:VCARD");
       if (--depth_ == 0) {
-        contacts_.push_back(current_->Finish());
+        ++count_;
+        take_(current_->Finish());
         current_.reset();
       }
     } else if (depth_ == 0) {
@@ -436,15 +471,16 @@ class CardReader {
     }
   }
 
-  std::vector<Contact> Finish() {
+  std::size_t Finish() {
     if (depth_ > 0 && !Full()) throw InputError(fileName_, begunAt_, "BEGIN:VCARD without END:VCARD");
-    return std::move(contacts_);
+    return count_;
   }
 
  private:
   const std::string& fileName_;
+  const ContactSink& take_;
   std::size_t maxContacts_;
-  std::vector<Contact> contacts_;
+  std::size_t count_ = 0;
   std::optional<ContactBuilder> current_;
   std::vector<Param> params_;
   int depth_ = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
@@ -459,8 +495,22 @@ class CardReader {
 // (the blank dropped), and in a quoted-printable value a line ending with
 // "=" goes on in the next line. Lines end with CR LF, LF or CR.
 std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName, std::size_t maxContacts) {
+  std::vector<Contact> contacts;
+  // Room for the contacts the bytes seem to hold (as most files write
+  // BEGIN:VCARD), so that they are not moved as the list grows.
+  std::size_t expected = 0;
+  for (std::size_t at = bytes.find("BEGIN:VCARD"); at != std::string_view::npos && expected <= maxContacts;
+       at = bytes.find("BEGIN:VCARD", at + 11))
+    ++expected;
+  contacts.reserve(expected);
+  ReadVcards(bytes, fileName, [&](Contact&& c) { contacts.push_back(std::move(c)); }, maxContacts);
+  return contacts;
+}
+
+std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
+                       std::size_t maxContacts) {
   bytes = SkipBom(bytes);
-  CardReader reader(fileName, maxContacts);
+  CardReader reader(fileName, take, maxContacts);
   std::string joined;
   std::string_view logical;
   bool isJoined = false, started = false, softBreak = false, passedOver = false;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ namespace tessel::tesport {
 // there are too many, without the rest being read.
 std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName,
                                 std::size_t maxContacts = SIZE_MAX);
+
+// Each contact handed on as soon as it is read, none kept: an import holds
+// only what it makes of them. Returns how many were read.
+using ContactSink = std::function<void(Contact&&)>;
+std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
+                       std::size_t maxContacts = SIZE_MAX);
 
 // True when the text (after a byte-order mark and blank lines) begins with
 // BEGIN:VCARD.
