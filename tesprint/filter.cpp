@@ -265,6 +265,8 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   std::string pdf;
   try {
     pdf = WritePdf(job.pages);
+  } catch (const std::bad_alloc&) {
+    throw;  // told as every full memory is
   } catch (const std::exception& e) {
     err << "tesprint: " << e.what() << "\n";
     return kFailed;
