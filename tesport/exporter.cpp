@@ -69,7 +69,8 @@ const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
 std::string ExportVcards(const CardsWithNotes& file) {
   std::vector<std::string> uids = CardUids(file.cards);
   std::string out;
-  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToVcard(file.cards[i], NoteOf(file, i), uids[i]);
+  out.reserve(file.cards.size() * 1024);  // about what a card takes, so that it is seldom moved
+  for (std::size_t i = 0; i < file.cards.size(); ++i) AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
   return out;
 }
 
