@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <new>
 #include <ostream>
 
@@ -126,6 +128,15 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   const std::size_t maxContacts = std::size_t(kMaxCards) * (a.options.split ? kMaxSplitFiles : 2);
   ImportTally tally;
   std::vector<ImportedCard> cards;
+  // Room for the cards at once, so that they are never moved: no contact
+  // takes fewer than about 32 bytes of its file, and reading stops past
+  // maxContacts. Room not filled costs no memory.
+  std::size_t expected = 0;
+  for (const std::string& source : sources) {
+    struct stat st;
+    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) expected += std::size_t(st.st_size) / 32;
+  }
+  cards.reserve(std::min(expected, maxContacts + 1));
   SourcesRead read;
   try {
     read = ReadSources(sources, format, in, ops, [&](Contact&& contact) { cards.push_back(LayOutContact(contact, tally)); },
