@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -70,8 +71,24 @@ struct Param {
   std::string_view value;
 };
 
+// The properties a card takes something from.
+enum class Kind { kOther, kBegin, kEnd, kFn, kN, kAdr, kTel, kEmail, kOrg, kBday, kUrl, kNote, kNickname, kTitle, kRole, kRaw };
+
+Kind KindOf(std::string_view upperName) {
+  static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+      {"BEGIN", Kind::kBegin}, {"END", Kind::kEnd},     {"FN", Kind::kFn},     {"N", Kind::kN},
+      {"ADR", Kind::kAdr},     {"TEL", Kind::kTel},     {"EMAIL", Kind::kEmail}, {"ORG", Kind::kOrg},
+      {"BDAY", Kind::kBday},   {"URL", Kind::kUrl},     {"NOTE", Kind::kNote}, {"NICKNAME", Kind::kNickname},
+      {"TITLE", Kind::kTitle}, {"ROLE", Kind::kRole},   {"X-TESSEL-NOTE", Kind::kRaw},
+      {"X-TESSEL-NOTENUMBER", Kind::kRaw}};
+  for (const auto& [name, kind] : kKinds)
+    if (name == upperName) return kind;
+  return upperName.starts_with("X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
+}
+
 struct Property {
   std::string name;  // upper case, group dropped
+  Kind kind = Kind::kOther;
   const std::vector<Param>* params = nullptr;
   std::string_view value;  // undecoded
 
@@ -127,6 +144,7 @@ bool ParseProperty(std::string_view line, Property& property, std::vector<Param>
   std::string_view name = PropertyName(line, colon);
   if (name.empty()) return false;
   property.name = Upper(name);
+  property.kind = KindOf(property.name);
   property.value = line.substr(colon + 1);
   params.clear();
   property.params = &params;
@@ -301,46 +319,65 @@ struct ContactBuilder {
   std::vector<bool> phonePref, emailPref, addressPref;
 
   void Add(const Property& p) {
-    const std::string& n = p.name;
-    if (n == "X-TESSEL-NOTE" || n.starts_with("X-TESSEL-LINE") || n == "X-TESSEL-NOTENUMBER") return AddRaw(p);
-    if (n != "FN" && n != "N" && n != "ADR" && n != "TEL" && n != "EMAIL" && n != "ORG" && n != "BDAY" &&
-        n != "URL" && n != "NOTE" && n != "NICKNAME" && n != "TITLE" && n != "ROLE")
-      return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
+    switch (p.kind) {
+      case Kind::kRaw: return AddRaw(p);
+      case Kind::kOther:
+      case Kind::kBegin:
+      case Kind::kEnd: return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
+      default: break;
+    }
     std::string storage;
     const std::string_view value = DecodeValue(p, storage);
-    if (n == "FN") {
-      contact.name = UnescapedTrimmed(value);
-    } else if (n == "N") {
-      auto c = SplitEscaped(value, ';');
-      c.resize(5);
-      nameFromParts = JoinNonEmpty({JoinValues(c[3]), JoinValues(c[1]), JoinValues(c[2]), JoinValues(c[0]),
-                                    JoinValues(c[4])}, " ");
-    } else if (n == "ADR") {
-      AddAddress(p, value);
-    } else if (n == "TEL") {
-      std::string number = UnescapedTrimmed(value);
-      if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
-      if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
-      else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
-    } else if (n == "EMAIL") {
-      std::string mail = UnescapedTrimmed(value);
-      if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
-      AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
-    } else if (n == "ORG") {
-      contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
-    } else if (n == "BDAY") {
-      contact.birthday = UnescapedTrimmed(value);
-    } else if (n == "URL") {
-      std::string url = UnescapedTrimmed(value);
-      if (!url.empty()) contact.urls.push_back(url);
-    } else if (n == "NOTE") {
-      std::string text = UnescapeText(value);
-      if (!contact.note.empty()) contact.note += "\n";
-      contact.note += text;
-    } else {
-      std::string text = n == "NICKNAME" ? JoinValues(value) : UnescapedTrimmed(value);
-      const char* label = n == "NICKNAME" ? "Nickname" : n == "TITLE" ? "Title" : "Role";
-      if (!text.empty()) contact.extras.emplace_back(label, text);
+    switch (p.kind) {
+      case Kind::kFn:
+        contact.name = UnescapedTrimmed(value);
+        break;
+      case Kind::kN: {
+        auto c = SplitEscaped(value, ';');
+        c.resize(5);
+        nameFromParts = JoinNonEmpty({JoinValues(c[3]), JoinValues(c[1]), JoinValues(c[2]), JoinValues(c[0]),
+                                      JoinValues(c[4])}, " ");
+        break;
+      }
+      case Kind::kAdr:
+        AddAddress(p, value);
+        break;
+      case Kind::kTel: {
+        std::string number = UnescapedTrimmed(value);
+        if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
+        else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
+        break;
+      }
+      case Kind::kEmail: {
+        std::string mail = UnescapedTrimmed(value);
+        if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
+        AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
+        break;
+      }
+      case Kind::kOrg:
+        contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
+        break;
+      case Kind::kBday:
+        contact.birthday = UnescapedTrimmed(value);
+        break;
+      case Kind::kUrl: {
+        std::string url = UnescapedTrimmed(value);
+        if (!url.empty()) contact.urls.push_back(url);
+        break;
+      }
+      case Kind::kNote: {
+        std::string text = UnescapeText(value);
+        if (!contact.note.empty()) contact.note += "\n";
+        contact.note += text;
+        break;
+      }
+      default: {
+        const bool nickname = p.kind == Kind::kNickname;
+        std::string text = nickname ? JoinValues(value) : UnescapedTrimmed(value);
+        const char* label = nickname ? "Nickname" : p.kind == Kind::kTitle ? "Title" : "Role";
+        if (!text.empty()) contact.extras.emplace_back(label, text);
+      }
     }
   }
 
@@ -450,8 +487,8 @@ class CardReader {
     if (!ParseProperty(text, p, params_))
       throw InputError(fileName_, number,
                        "not a vCard property (no name and colon): " + std::string(text.substr(0, 40)));
-    const bool vcard = (p.name == "BEGIN" || p.name == "END") && EqualNoCase(Trim(p.value), "VCARD");
-    if (vcard && p.name == "BEGIN") {
+    const bool vcard = (p.kind == Kind::kBegin || p.kind == Kind::kEnd) && EqualNoCase(Trim(p.value), "VCARD");
+    if (vcard && p.kind == Kind::kBegin) {
       if (depth_++ == 0) {
         current_.emplace();
         current_->contact.source = fileName_;
@@ -520,10 +557,21 @@ std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, cons
     if (!isJoined) joined.assign(logical);
     isJoined = true;
   };
+  // The next CR and LF, each found by a fast search once it is passed.
+  std::size_t nextCr = std::string_view::npos, nextLf = std::string_view::npos;
+  auto lineEnd = [&](std::size_t from) {
+    auto find = [&](std::size_t& next, char c) {
+      if (next == std::string_view::npos || next < from) {
+        const void* at = from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
+        next = at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
+      }
+      return next;
+    };
+    return std::min(find(nextCr, '\r'), find(nextLf, '\n'));
+  };
   int number = 1;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') continue;
+  for (std::size_t i = lineEnd(0);; i = lineEnd(i + 1)) {
     if (i < bytes.size() || start < i) {
       const std::string_view line = bytes.substr(start, i - start);
       if (softBreak) {
@@ -549,7 +597,8 @@ std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, cons
       const std::string_view t = text();
       softBreak = !t.empty() && t.back() == '=' && IsQuotedPrintable(t);
     }
-    if (i < bytes.size() && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (i >= bytes.size()) break;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
     ++number;
   }
