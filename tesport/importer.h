@@ -17,7 +17,6 @@ namespace tessel::tesport {
 inline constexpr int kMaxCards = 1201;
 // The most card files one import with --split writes.
 inline constexpr int kMaxSplitFiles = 50;
-inline constexpr const char* kCardTempName = "tempfile.$$$";
 
 struct ImportOptions {
   bool split = false;      // more card files when one is full

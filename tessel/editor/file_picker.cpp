@@ -114,8 +114,8 @@ dosfile::FileStatus DeleteCardFile(const std::string& name, dosfile::FileOps& op
   const std::string onDisk = dosfile::FindFileNoCase("", name);
   if (onDisk.empty()) return dosfile::FileStatus::Failed("Delete", name, "delete", ENOENT);
   if (ops.Unlink(onDisk) != 0) return dosfile::FileStatus::Failed("Delete", onDisk, "delete", errno);
-  dosfile::FileStatus status = dosfile::RemoveIfExists(CompanionName(onDisk, "tsn"), "Delete", ops);
-  status.Merge(dosfile::RemoveIfExists(CompanionName(onDisk, "$$N"), "Delete", ops));
+  dosfile::FileStatus status = dosfile::RemoveIfExists(CompanionName(onDisk, Companion::Notes), "Delete", ops);
+  status.Merge(dosfile::RemoveIfExists(CompanionName(onDisk, Companion::NoteBackup), "Delete", ops));
   return status;
 }
 

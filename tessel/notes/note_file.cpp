@@ -27,7 +27,7 @@ std::array<bool, 256> HeldByOthers(const store::RecordTable& table) {
 
 }  // namespace
 
-std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, "tsn"); }
+std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, Companion::Notes); }
 
 NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   NoteFile file;

@@ -61,23 +61,23 @@ FileStatus CopyFileBytes(const std::string& source, const std::string& target, F
 }
 
 FileStatus BackupCardFile(const RecordTable& table, FileOps& ops) {
-  return CopyBytes(table.cardFileName, CompanionName(table.cardFileName, "$$L"), "Backup", ops);
+  return CopyBytes(table.cardFileName, CompanionName(table.cardFileName, Companion::CardBackup), "Backup", ops);
 }
 
 FileStatus BackupNoteFile(const RecordTable& table, FileOps& ops) {
-  return CopyBytes(CompanionName(table.cardFileName, "TSN"), CompanionName(table.cardFileName, "$$N"), "Backup",
+  return CopyBytes(CompanionName(table.cardFileName, Companion::Notes), CompanionName(table.cardFileName, Companion::NoteBackup), "Backup",
                    ops);
 }
 
 FileStatus MakeLoadBackups(const std::string& cardFileName, FileOps& ops) {
-  FileStatus status = CopyBytes(cardFileName, CompanionName(cardFileName, "$$L"), "Backup", ops);
-  status.Merge(CopyBytes(CompanionName(cardFileName, "TSN"), CompanionName(cardFileName, "$$N"), "Backup", ops));
+  FileStatus status = CopyBytes(cardFileName, CompanionName(cardFileName, Companion::CardBackup), "Backup", ops);
+  status.Merge(CopyBytes(CompanionName(cardFileName, Companion::Notes), CompanionName(cardFileName, Companion::NoteBackup), "Backup", ops));
   return status;
 }
 
 FileStatus DeleteBackups(const RecordTable& table, FileOps& ops) {
-  FileStatus status = dosfile::RemoveIfExists(CompanionName(table.cardFileName, "$$L"), "Delete", ops);
-  status.Merge(dosfile::RemoveIfExists(CompanionName(table.cardFileName, "$$N"), "Delete", ops));
+  FileStatus status = dosfile::RemoveIfExists(CompanionName(table.cardFileName, Companion::CardBackup), "Delete", ops);
+  status.Merge(dosfile::RemoveIfExists(CompanionName(table.cardFileName, Companion::NoteBackup), "Delete", ops));
   return status;
 }
 

@@ -24,7 +24,7 @@ TEST_F(LoadTest, RecordsRoundTripByteForByte) {
   EXPECT_EQ(table.records[5], TestRecord(5));
   ASSERT_TRUE(SaveCardFile(table, state).ok());
   EXPECT_EQ(Bytes("ADDRESS.TSL"), TestCardBytes(7));
-  EXPECT_FALSE(Exists(kSaveTempName));
+  EXPECT_FALSE(Exists(kCardTempName));
 }
 
 TEST_F(LoadTest, NamesAreNormalisedToBaseNameAndTsl) {
@@ -174,11 +174,11 @@ TEST_F(LoadTest, FileDeletedWhileLoadedIsSavedAgain) {
 }
 
 TEST_F(LoadTest, LeftoverTempFileIsReplaced) {
-  WriteFileBytes(kSaveTempName, std::string(5000, 'L'));
+  WriteFileBytes(kCardTempName, std::string(5000, 'L'));
   ASSERT_EQ(Load("ADDRESS.TSL", 2).outcome, LoadOutcome::Loaded);
   ASSERT_TRUE(SaveCardFile(table, state).ok());
   EXPECT_EQ(Bytes("ADDRESS.TSL"), TestCardBytes(2));
-  EXPECT_FALSE(Exists(kSaveTempName));
+  EXPECT_FALSE(Exists(kCardTempName));
 }
 
 TEST_F(LoadTest, UnreadableFileIsReportedAndNeverSavedOver) {
