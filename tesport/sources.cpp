@@ -132,7 +132,10 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
     if (out.Full()) break;
     if (source == "-") {
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
-      std::string bytes(std::istreambuf_iterator<char>(standardInput), {});
+      std::string bytes;
+      char piece[65536];
+      for (std::streamsize n; (n = standardInput.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, std::size_t(n));
       ReadBytes("(standard input)", bytes, format, out);
       continue;
     }
