@@ -26,6 +26,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
     status = dosfile::ReadWholeFile(target.Path(noteName), notes, "Read", ops);
     if (!status) throw InputError(target.Path(noteName), 0, status.detail);
   }
+  file.notes.reserve(file.cards.size());
   for (const CardRecord& card : file.cards) {
     if (!card.HasNote()) {
       file.notes.emplace_back();
