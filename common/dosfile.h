@@ -3,9 +3,11 @@
 // half written (temp file in the same directory, flushed, renamed over the
 // target in one step).
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +63,12 @@ class FileOps {
   // errno where the file system does not offer them.
   virtual int Clone(int from, int to);
   virtual ssize_t CopyRange(int from, int to, std::size_t size);
+  virtual int Fstat(int fd, struct stat* info);
+  // SEEK_DATA and SEEK_HOLE included, where the file system offers them.
+  virtual off_t Lseek(int fd, off_t offset, int whence);
+  virtual ssize_t Pread(int fd, void* data, std::size_t size, off_t offset);
+  virtual ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset);
+  virtual int Ftruncate(int fd, off_t size);
 };
 
 // The real system calls (stateless).
@@ -106,6 +114,11 @@ class SafeWriter {
   FileStatus Begin(const std::string& target, const std::string& tempName = "");
   FileStatus Write(const void* data, std::size_t size);
   FileStatus Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  // Writes at `offset` of the temp file, leaving its file offset alone.
+  FileStatus WriteAt(off_t offset, const void* data, std::size_t size);
+  // Makes the temp file `size` bytes long (a longer one ends in a hole)
+  // and moves its file offset to the end, so Write appends after it.
+  FileStatus Resize(off_t size);
   FileStatus Commit();
   void Abort();
   // The temp file between Begin and Commit (-1 otherwise), for copies that
@@ -128,6 +141,15 @@ class SafeWriter {
 // Replaces (or creates) `target` with exactly `bytes`, crash-safely.
 FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action,
                        FileOps& ops = RealFileOps(), const std::string& tempName = "");
+
+// Copies the first `length` bytes of `in` (from its start) into the
+// writer's temp file (from its start), which then ends there. Only the
+// data of the file is copied, by the kernel where it can (copy_file_range),
+// else in pieces of 4096 bytes; the holes of a sparse file stay holes,
+// so a note file of many gigabytes that holds a few notes costs neither
+// the time nor the disk space of its size. Memory does not grow with it.
+FileStatus CopyFileStart(int in, const std::string& inName, std::uint64_t length, SafeWriter& writer,
+                         std::string_view action, FileOps& ops = RealFileOps());
 
 // Opens `path` for reading when it is a regular file. A named pipe or a
 // device is refused at once (it could make the program wait for ever or

@@ -12,6 +12,7 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::editor {
 namespace {
@@ -37,6 +38,11 @@ void DeletePicked(Program& program, const std::string& picked, dosfile::FileOps&
   if (dosfile::SameNameNoCase(picked, program.table.cardFileName)) {
     editor::Beep(program);
     editor::ShowMessage(program, "Can't, File Is Open");
+    return;
+  }
+  // Another tessel has it loaded: its next save would bring it back.
+  if (store::CardFileInUse(program.store, picked)) {
+    editor::ReportProblem(program, store::kInUseMessage);
     return;
   }
   if (ConfirmDelete(program)) editor::ReportFileStatus(program, DeleteCardFile(picked, ops));

@@ -11,11 +11,15 @@
 
 namespace tessel::store {
 
+// The message of a card file that another tessel has loaded.
+inline constexpr const char* kInUseMessage = "File In Use";
+
 // True when another program holds the lock of `cardFileName`.
 bool CardFileInUse(const StoreState& state, const std::string& cardFileName);
 
-// Takes the lock of `cardFileName` and gives up the one held before. False
-// (and the old lock kept) when another program holds it.
+// Takes the lock of `cardFileName` (in the current directory) and gives up
+// the one held before, wherever that was. False (and the old lock kept)
+// when another program holds it.
 bool LockCardFile(StoreState& state, const std::string& cardFileName);
 
 // Gives up the lock and removes its file.

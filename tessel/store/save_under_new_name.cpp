@@ -31,14 +31,29 @@ bool ParsePutBack(const std::string& text, PutBack& p) {
          ParseFingerprint(notesBefore, p.notesBefore) && ParseFingerprint(notesAfter, p.notesAfter);
 }
 
-// The fingerprint of a file (matched without regard to case) as it is now.
+// The fingerprint of a file (matched without regard to case) as it is now,
+// read in pieces: a note file of any size costs no more memory than one.
 FileStatus FingerprintFile(const std::string& name, Fingerprint& f, FileOps& ops) {
   f = {};
   const std::string onDisk = dosfile::FindFileNoCase("", name);
   if (onDisk.empty()) return FileStatus::Ok();
-  std::string bytes;
-  FileStatus status = dosfile::ReadWholeFile(onDisk, bytes, "Rename", ops);
-  if (status) f = FingerprintOf(bytes);
+  int fd = -1;
+  FileStatus status = dosfile::OpenRegularFile(onDisk, fd, "Rename", ops);
+  if (!status) return status;
+  Fingerprint read = EmptyFingerprint();
+  char piece[65536];
+  for (;;) {
+    const ssize_t got = ops.Read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      status = FileStatus::Failed("Rename", onDisk, "read", errno);
+      break;
+    }
+    if (got == 0) break;
+    Add(read, std::string_view(piece, std::size_t(got)));
+  }
+  ops.Close(fd);
+  if (status) f = read;
   return status;
 }
 
