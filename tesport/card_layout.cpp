@@ -8,16 +8,20 @@
 namespace tessel::tesport {
 namespace {
 
-std::string Trimmed(std::string_view s) {
+std::string_view TrimmedView(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\n')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
+
+std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 // A value for one card line: line ends inside it become ", ".
 std::string OneLine(std::string_view text) {
   std::string out;
-  for (char c : Trimmed(text)) {
+  const std::string_view trimmed = TrimmedView(text);
+  out.reserve(trimmed.size());
+  for (char c : trimmed) {
     if (c == '\n') {
       while (!out.empty() && out.back() == ' ') out.pop_back();
       out += ", ";
@@ -62,7 +66,7 @@ class Layout {
       Note(label, text);
     }
     if (cut || tally_.charsReplaced > replaced)
-      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(Trimmed(card_.record.Line(line))));
+      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(TrimmedView(card_.record.Line(line))));
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
@@ -95,8 +99,8 @@ class Layout {
         lines.resize(kNoteLineCount);
       }
       NoteText note;
-      for (std::size_t i = 0; i < lines.size(); ++i) note[i] = lines[i];
-      card_.note = note;
+      for (std::size_t i = 0; i < lines.size(); ++i) note[i] = std::move(lines[i]);
+      card_.note = std::move(note);
     }
     return std::move(card_);
   }
@@ -152,10 +156,10 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
     card.record.SetLine(n, bytes);
     if (cut || tally.charsReplaced > replaced) changed.push_back(n);
   }
-  card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
+  card.label = CardTextToUtf8(TrimmedView(card.record.Line(1))) + " (" + where + ")";
   for (int n : changed)
     tally.changes.push_back({card.label, LineName(n), raw.lines[std::size_t(n - 1)],
-                             CardTextToUtf8(Trimmed(card.record.Line(n)))});
+                             CardTextToUtf8(TrimmedView(card.record.Line(n)))});
   card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
   if (raw.note) {
     NoteText note;
@@ -166,7 +170,7 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
       end = text.find('\n');
       std::string bytes = RawToBytes(text.substr(0, end), tally);
       if (line == note.size()) {
-        cut = cut || !Trimmed(bytes).empty();
+        cut = cut || !TrimmedView(bytes).empty();
       } else {
         cut = cut || bytes.size() > kNoteLineWidth;
         note[line++] = bytes.substr(0, kNoteLineWidth);
@@ -174,7 +178,7 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
       if (end == std::string_view::npos) break;
     }
     if (cut) ++tally.textsCut;
-    card.note = note;
+    card.note = std::move(note);
   }
   return card;
 }
@@ -284,7 +288,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
 bool HasNoText(const ImportedCard& card) {
   if (card.note) return false;
   for (int n = 1; n <= kLineCount; ++n)
-    if (!Trimmed(card.record.Line(n)).empty()) return false;
+    if (!TrimmedView(card.record.Line(n)).empty()) return false;
   return true;
 }
 
