@@ -11,7 +11,6 @@
 // note) goes into the note, wrapped at word boundaries into 21 lines of
 // 75 characters. A contact whose data all fits on the card gets no note.
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,32 +18,10 @@
 #include "common/card.h"
 #include "common/note_slot.h"
 #include "tesport/contact.h"
+#include "tesport/held_note.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
-
-// A note held on the heap, only when there is one: an import keeps all
-// its cards until it writes them, and most cards have no note (a note's
-// 21 lines take some 700 bytes even when empty). Copies are deep.
-class HeldNote {
- public:
-  HeldNote() = default;
-  HeldNote(const HeldNote& other) : note_(other.note_ ? std::make_unique<NoteText>(*other.note_) : nullptr) {}
-  HeldNote(HeldNote&&) noexcept = default;
-  HeldNote& operator=(const HeldNote& other) { return *this = HeldNote(other); }
-  HeldNote& operator=(HeldNote&&) noexcept = default;
-  HeldNote& operator=(NoteText note) {
-    note_ = std::make_unique<NoteText>(std::move(note));
-    return *this;
-  }
-  bool has_value() const { return note_ != nullptr; }
-  explicit operator bool() const { return has_value(); }
-  const NoteText& operator*() const { return *note_; }
-  const NoteText* operator->() const { return note_.get(); }
-
- private:
-  std::unique_ptr<NoteText> note_;
-};
 
 struct ImportedCard {
   CardRecord record;            // noteNumber 9 (or the raw no-note byte) until a note number is given

@@ -7,6 +7,7 @@
 #include "common/card.h"
 #include "common/dosfile.h"
 #include "common/note_slot.h"
+#include "tesport/held_note.h"
 #include "tesport/sources.h"
 
 namespace tessel::tesport {
@@ -15,7 +16,7 @@ namespace tessel::tesport {
 // lacks has a blank note).
 struct CardsWithNotes {
   std::vector<CardRecord> cards;
-  std::vector<std::optional<NoteText>> notes;
+  std::vector<HeldNote> notes;
 };
 
 // Reads the card file named as the manager names it, and its note file.
