@@ -51,7 +51,7 @@ print_envelope() {
 tm new-session -d -s "$session" -x 80 -y 25 -c "$clone" \
   "unset TESSEL_PRINTER; make run JOBS=2; echo EXIT=\$?; sleep 600" || fail "tmux could not start"
 wait_long 'Main Menu|EXIT=' 900
-row 1 | grep -q 'EXIT=' && fail "make run ended before tessel started"
+tm capture-pane -p -t "$session" | grep -q 'Main Menu' || fail "make run ended before tessel started"
 wait_for 'Main Menu' "tessel's main menu"
 print_envelope
 wait_file "$sample/print.pdf"
