@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "tesprint/font_check.h"
+
 namespace tessel::tesprint {
 
 namespace {
-
-constexpr const char* kFace = "DejaVu Sans Mono";
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -44,7 +44,7 @@ class Faces {
     cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
     for (int bold = 0; bold < 2; ++bold) {
-      cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
+      cairo_select_font_face(cr, kPrintFace, CAIRO_FONT_SLANT_NORMAL,
                              bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       face_[bold] = cairo_font_face_reference(cairo_get_font_face(cr));
       Check(cairo_font_face_status(face_[bold]));
@@ -115,6 +115,7 @@ void DrawRun(cairo_t* cr, cairo_scaled_font_t* font, const TextRun& run) {
 }  // namespace
 
 std::string WritePdf(const std::vector<Page>& pages) {
+  if (std::string problem = PrintFaceProblem(); !problem.empty()) throw std::runtime_error(problem);
   std::string pdf;
   const double width = pages.empty() ? 612 : pages.front().width;
   const double height = pages.empty() ? 792 : pages.front().height;

@@ -59,8 +59,8 @@ pdftotext "$sample/print.pdf" - | grep -q 'Abernathy, Clara' || fail "the envelo
 keys F10
 wait_for 'EXIT=0' "the end of make run"
 tm capture-pane -p -t "$session" -S -100 >"$work/first-run.txt"
-grep -q "^sample directory: $sample; print jobs become PDF files there" "$work/first-run.txt" ||
-  fail "make run did not say where print jobs go"
+grep -qx "tessel in build/sample; print jobs become PDF files there through tesprint" "$work/first-run.txt" ||
+  fail "make run did not say in one line where print jobs go"
 
 # Only the programs were built: no test program.
 tests_built=$(find "$clone/build/tests" -maxdepth 1 -type f -perm -u+x -name '*_test' 2>/dev/null | wc -l)
