@@ -27,8 +27,16 @@ namespace tessel::tesprint {
 
 const char* const kUsageText =
     "usage: tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [JOB]\n"
-    "Turns one Tessel print job (from JOB or standard input) into PDF pages\n"
-    "(to FILE, never replacing a file, or standard output).\n";
+    "Turns one Tessel print job (from the file JOB, or standard input) into PDF\n"
+    "pages (to FILE, never replacing a file, or standard output).\n"
+    "  -o FILE, --output FILE  the PDF file (job.pdf; when it exists job-1.pdf ...)\n"
+    "  --laser, --dot-matrix   the job's printer (without them: found from the first\n"
+    "                          bytes, ESC E for laser, text for dot-matrix)\n"
+    "  --soft-font-pitch CPI   the pitch of soft font 26 (without it: that of the\n"
+    "                          font last downloaded, else 16.67)\n"
+    "  --help, --version       this text, the version\n"
+    "Exit status: 0 printed, 1 an empty job, 2 a bad command line, 3 the job\n"
+    "not read, the PDF not written or the font DejaVu Sans Mono missing.\n";
 
 namespace {
 
