@@ -17,7 +17,7 @@ const char* const kHelpText =
     "Usage:\n"
     "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force] SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
-    "  tesport --help | --version\n"
+    "  tesport -h | --help | --version\n"
     "\n"
     "import appends the contacts of the SOURCEs (files, a vdir folder, - for standard\n"
     "input) to CARDFILE, named as tessel names card files (ADDRESS for ADDRESS.TSL),\n"

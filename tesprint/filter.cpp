@@ -34,7 +34,7 @@ const char* const kUsageText =
     "                          bytes, ESC E for laser, text for dot-matrix)\n"
     "  --soft-font-pitch CPI   the pitch of soft font 26 (without it: that of the\n"
     "                          font last downloaded, else 16.67)\n"
-    "  --help, --version       this text, the version\n"
+    "  -h, --help, --version   this text, the version\n"
     "Exit status: 0 printed, 1 an empty job, 2 a bad command line, 3 the job\n"
     "not read, the PDF not written or the font DejaVu Sans Mono missing.\n";
 
