@@ -88,8 +88,12 @@ for file in $files_named; do
   base=${file%.*} ext=${file##*.}
   if grep -qxF -- "$file" <<<"$on_disk"; then :
   elif [ "$base" = NAME ]; then
-    grep -qxF -- "ADDRESS.$ext" <<<"$on_disk" || literal "$ext" ||
-      fail "the help names $file: no ADDRESS.$ext on disk and no \"$ext\" in the programs"
+    if ! grep -qxF -- "ADDRESS.$ext" <<<"$on_disk"; then
+      # A file the run left in another spelling is named wrongly.
+      other=$(grep -ixF -- "ADDRESS.$ext" <<<"$on_disk" || true)
+      [ -z "$other" ] || fail "the help names $file, but tessel writes $other"
+      literal "$ext" || fail "the help names $file: no ADDRESS.$ext on disk and no \"$ext\" in the programs"
+    fi
   elif [[ $base =~ ^ADDR[0-9]+([RN])$ ]]; then
     grep -qxF -- "ADDR1${BASH_REMATCH[1]}.$ext" <<<"$on_disk" ||
       fail "the help names $file, but Alt+F wrote $(grep -E '^ADDR[0-9]' <<<"$on_disk" | tr '\n' ' ')"
