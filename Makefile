@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 COVERAGE_BUILD := build-coverage
 PROGRAMS := tessel Tesview tesconv tesport tesprint
 
-.PHONY: all bootstrap build run test install bench deb package-test fuzz coverage clean
+.PHONY: all bootstrap build run screenshots test install bench deb package-test fuzz coverage clean
 
 all: build
 
@@ -28,6 +28,13 @@ run: bootstrap
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@scripts/run-sample $(BUILD)
+
+# The README's pictures in docs/screenshots/, from the real programs in
+# xterm under Xvfb (and checked against tmux).
+screenshots: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	@scripts/screenshots $(BUILD) docs/screenshots
 
 test: build
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
