@@ -22,7 +22,7 @@ options_in() { { grep -oE -- '(^|[^A-Za-z0-9_-])--?[a-z][a-z0-9-]*' || true; } |
 # files of DIR that reject an unknown option, and in common/program_info.cpp.
 parser_options() {
   local dir=$1 files
-  files=$(grep -rlE 'unknown option' "$root/$dir" --include='*.cpp' 2>/dev/null || true)
+  files=$(grep -rlE 'unknown ([a-z]+ )?option|unrecognized option|invalid option' "$root/$dir" --include='*.cpp' 2>/dev/null || true)
   { [ -n "$files" ] && grep -ohE '"--?[a-z][a-z0-9-]*"' $files
     grep -ohE '"--?[a-z][a-z0-9-]*"' "$root/common/program_info.cpp"; } | tr -d '"' | sort -u
 }
