@@ -16,11 +16,11 @@ command -v faketime >/dev/null || fail "faketime is not installed (scripts/boots
 help_line() { dd if="$root/data/TESSEL.HLP" bs=57 skip=$(($1 - 1)) count=1 status=none | head -c 55 | iconv -f CP437 -t UTF-8 | sed 's/ *$//'; }
 
 # The key clock stays real; only the date is fixed.
-tm new-session -d -s tessel -x 80 -y 25 -c "$work" -e LANG=C.UTF-8 -e TERM=tmux-256color -e TMPDIR="$work" \
-  "sh -c 'faketime --exclude-monotonic \"1994-01-15 12:00:00\" bash $root/scripts/run-sample $build; echo EXIT=\$?; sleep 60'" ||
+tm new-session -d -s tessel -x 80 -y 25 -c "$work" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+  "sh -c 'faketime --exclude-monotonic \"1994-01-15 12:00:00\" bash $root/scripts/run-sample $build $work/sample; echo EXIT=\$?; sleep 60'" ||
   fail "tmux could not start"
 wait_for 'Main Menu' "the main menu"
-ls "$work"/tessel-sample-*/TESSEL.HLP >/dev/null 2>&1 || fail "the sample directory has no TESSEL.HLP"
+[ -s "$work/sample/TESSEL.HLP" ] || fail "the sample directory has no TESSEL.HLP"
 
 # F1: the help window (rows 5-21, columns 20-74) from its first line.
 keys F1
