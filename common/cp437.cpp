@@ -107,11 +107,15 @@ void AppendGlyphsUtf8(std::string& out, std::string_view bytes, char32_t nulGlyp
   const std::size_t start = out.size();
   out.resize(start + 4 * bytes.size());  // no glyph takes more than 4 bytes
   char* at = out.data() + start;
+  std::string nul;
+  if (nulGlyph != kGlyphs[0]) AppendUtf8(nul, nulGlyph);
   for (unsigned char b : bytes) {
-    if (b == 0 && nulGlyph != kGlyphs[0]) {
-      std::string glyph;
-      AppendUtf8(glyph, nulGlyph);
-      at = std::copy(glyph.begin(), glyph.end(), at);
+    if (b >= 0x20 && b < 0x7F) {  // printable ASCII is its own glyph
+      *at++ = char(b);
+      continue;
+    }
+    if (b == 0 && !nul.empty()) {
+      at = std::copy(nul.begin(), nul.end(), at);
       continue;
     }
     const char* from = table.bytes[b];

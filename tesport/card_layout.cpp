@@ -18,8 +18,11 @@ std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 // A value for one card line: line ends inside it become ", ".
 std::string OneLine(std::string_view text) {
-  std::string out;
   const std::string_view trimmed = TrimmedView(text);
+  // Most values are one line with single blanks: those stay as they are.
+  if (trimmed.find('\n') == std::string_view::npos && trimmed.find("  ") == std::string_view::npos)
+    return std::string(trimmed);
+  std::string out;
   out.reserve(trimmed.size());
   for (char c : trimmed) {
     if (c == '\n') {
