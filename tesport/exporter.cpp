@@ -67,18 +67,38 @@ const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
 
 }  // namespace
 
-std::string ExportVcards(const CardsWithNotes& file) {
-  std::vector<std::string> uids = CardUids(file.cards);
-  std::string out;
-  out.reserve(file.cards.size() * 1024);  // about what a card takes, so that it is seldom moved
-  for (std::size_t i = 0; i < file.cards.size(); ++i) AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
-  return out;
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Appends each card's text to one buffer, handing it to the sink whenever
+// it holds a piece.
+template <typename AppendCard>
+bool ExportInPieces(std::string out, std::size_t cards, const TextSink& sink, AppendCard append) {
+  out.reserve(kPiece + 4096);
+  for (std::size_t i = 0; i < cards; ++i) {
+    append(out, i);
+    if (out.size() >= kPiece) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
+  }
+  return out.empty() || sink(out);
 }
 
-std::string ExportCsv(const CardsWithNotes& file) {
-  std::string out = CsvExportHeader();
-  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToCsvRow(file.cards[i], NoteOf(file, i));
-  return out;
+}  // namespace
+
+bool ExportVcards(const CardsWithNotes& file, const TextSink& sink) {
+  const std::vector<std::string> uids = CardUids(file.cards);
+  return ExportInPieces({}, file.cards.size(), sink, [&](std::string& out, std::size_t i) {
+    AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
+  });
+}
+
+bool ExportCsv(const CardsWithNotes& file, const TextSink& sink) {
+  return ExportInPieces(CsvExportHeader(), file.cards.size(), sink, [&](std::string& out, std::size_t i) {
+    out += CardToCsvRow(file.cards[i], NoteOf(file, i));
+  });
 }
 
 dosfile::FileStatus ExportVdir(const CardsWithNotes& file, const std::string& folder, dosfile::FileOps& ops) {
