@@ -12,7 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel {
 

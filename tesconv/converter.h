@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/dosfile.h"
+#include "common/safe_writer.h"
 
 namespace tessel::tesconv {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "tesport/card_layout.h"
 
 namespace tessel::tesport {

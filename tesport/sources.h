@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tesport/contact.h"
 
 namespace tessel::tesport {

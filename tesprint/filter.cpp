@@ -14,7 +14,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "common/console/write_all.h"
 #include "common/program_info.h"
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "tesview/display_texts.h"
 
 namespace tessel::tesview {

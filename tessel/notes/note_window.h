@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;

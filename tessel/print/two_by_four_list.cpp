@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 #include "tessel/print/job_entries.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "tessel/editor/record_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"

@@ -4,7 +4,8 @@
 #pragma once
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel::store {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel::testing {
 

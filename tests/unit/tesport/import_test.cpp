@@ -3,6 +3,7 @@
 // cards and 246 notes with --split and --drop-notes.
 #include <sys/stat.h>
 
+#include "common/dosfile.h"
 #include "common/program_info.h"
 #include "tesport_fixture.h"
 
