@@ -204,8 +204,8 @@ FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string
       ops.Close(fd);
       return FileStatus::Failed(action, path, "read", error);
     }
-    if (got == 0) break;
     bytes.append(piece, std::size_t(got));
+    if (std::size_t(got) < sizeof piece) break;  // the end of the file
   }
   ops.Close(fd);
   return FileStatus::Ok();

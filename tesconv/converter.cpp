@@ -61,9 +61,9 @@ bool IsWorkFile(const std::string& path, const struct stat& file) {
 
 // Only a regular file can be converted, and never the work file itself:
 // the work file is emptied before it is written.
-dosfile::FileStatus CheckInput(const std::string& path, int fd) {
+dosfile::FileStatus CheckInput(const std::string& path, int fd, dosfile::FileOps& ops) {
   struct stat input;
-  if (::fstat(fd, &input) != 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
+  if (ops.Fstat(fd, &input) != 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
   if (S_ISDIR(input.st_mode)) return dosfile::FileStatus::Failed(kAction, path, "open", EISDIR);
   if (!S_ISREG(input.st_mode)) return Refused(path, "not a regular file", EINVAL);
   if (IsWorkFile(path, input)) return Refused(path, "is the converter's work file; rename it first", EINVAL);
@@ -93,13 +93,12 @@ dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::stri
                                   dosfile::SafeWriter& writer) {
   std::unique_ptr<char[]> buffer(new char[kChunkSize]);
   for (;;) {
-    ssize_t got = ops.Read(fd, buffer.get(), kChunkSize);
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = dosfile::ReadFully(ops, fd, buffer.get(), kChunkSize);
     if (got < 0) return dosfile::FileStatus::Failed(kAction, path, "read", errno);
     if (got == 0) return dosfile::FileStatus::Ok();
     TurnNulIntoSpace(buffer.get(), std::size_t(got));
     dosfile::FileStatus status = writer.Write(buffer.get(), std::size_t(got));
-    if (!status) return status;
+    if (!status || std::size_t(got) < kChunkSize) return status;  // a short chunk ends the file
   }
 }
 
@@ -185,7 +184,7 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   int fd = ops.Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
   if (fd < 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
   InputFile input(ops, fd);
-  dosfile::FileStatus status = CheckInput(path, fd);
+  dosfile::FileStatus status = CheckInput(path, fd, ops);
   if (!status) return status;
   // A card file that a running tessel has loaded would be written back
   // over by its next save.

@@ -37,18 +37,6 @@ std::unique_ptr<Interpreter> MakePrinter(Form form, double softFontPitch) {
   return std::make_unique<LaserPrinter>(softFontPitch);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions& options) {
@@ -243,7 +231,7 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
     return kFailed;
   }
   if (options.output.empty()) {
-    if (!WriteAll(outFd, pdf)) {
+    if (!console::WriteAll(outFd, pdf.data(), pdf.size())) {
       err << "tesprint: standard output: " << std::strerror(errno) << "\n";
       return kFailed;
     }

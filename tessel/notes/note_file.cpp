@@ -36,7 +36,7 @@ NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   file.status = dosfile::OpenRegularFile(file.name, fd, kAction, ops);
   if (file.status) {
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
+    if (ops.Fstat(fd, &st) == 0) {
       file.noteCount = int(NoteCount(std::size_t(st.st_size)));
     } else {
       file.status = FileStatus::Failed(kAction, file.name, "size", errno);
@@ -64,26 +64,20 @@ dosfile::FileStatus ReadNoteSlot(const NoteFile& file, int slot, NoteText& lines
     FileStatus status = dosfile::OpenRegularFile(file.name, fd, kAction, ops);
     if (!status) return status;
     const off_t offset = off_t(slot - 1) * off_t(kNoteSlotSize);
-    if (::lseek(fd, offset, SEEK_SET) != offset) {
+    if (ops.Lseek(fd, offset, SEEK_SET) != offset) {
       const int error = errno;
       ops.Close(fd);
       return FileStatus::Failed(kAction, file.name, "seek", error);
     }
     raw.resize(kNoteSlotSize);
-    std::size_t got = 0;
-    while (got < kNoteSlotSize) {
-      const ssize_t n = ops.Read(fd, raw.data() + got, kNoteSlotSize - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ops.Close(fd);
-        raw.clear();
-        return FileStatus::Failed(kAction, file.name, "read", error);
-      }
-      if (n == 0) break;
-      got += std::size_t(n);
+    const ssize_t got = dosfile::ReadFully(ops, fd, raw.data(), kNoteSlotSize);
+    if (got < 0) {
+      const int error = errno;
+      ops.Close(fd);
+      raw.clear();
+      return FileStatus::Failed(kAction, file.name, "read", error);
     }
-    raw.resize(got);
+    raw.resize(std::size_t(got));
     ops.Close(fd);
   }
   lines = DecodeNoteSlot(raw);

@@ -1,9 +1,8 @@
 #include "tessel/print/soft_font.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <cerrno>
 
 #include "kit/kit.h"
 #include "tessel/editor/file_picker.h"
@@ -27,37 +26,30 @@ constexpr int kCounterColumn = 14;
 // The font file, open for reading; closed on every path.
 class FontFile {
  public:
+  explicit FontFile(dosfile::FileOps& ops) : ops_(ops) {}
   ~FontFile() { Close(); }
   // Opens a plain file (a directory, a device or a named pipe is refused
   // before anything is read from it) and gives its size.
   std::uint32_t Open(const std::string& name) {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) throw PrinterError{errno, name + ": open"};
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw PrinterError{errno, name + ": stat"};
-    if (!S_ISREG(info.st_mode)) throw PrinterError{EINVAL, name + ": not a plain file"};
+    const dosfile::FileStatus opened = dosfile::OpenRegularFile(name, fd_, "Font", ops_, O_RDONLY, &info);
+    if (!opened) throw PrinterError{opened.errorNumber, opened.detail};
     if (info.st_size > off_t(UINT32_MAX)) throw PrinterError{EFBIG, name + ": too large"};
-    const int flags = ::fcntl(fd_, F_GETFL);
-    ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     return std::uint32_t(info.st_size);
   }
   // Exactly `count` bytes; a file that shrank or vanished under us fails.
   void Read(char* buffer, std::uint32_t count) {
-    std::uint32_t got = 0;
-    while (got < count) {
-      const ssize_t n = ::read(fd_, buffer + got, count - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw PrinterError{errno, "font file: read"};
-      if (n == 0) throw PrinterError{EIO, "font file: ended before its size"};
-      got += std::uint32_t(n);
-    }
+    const ssize_t got = dosfile::ReadFully(ops_, fd_, buffer, count);
+    if (got < 0) throw PrinterError{errno, "font file: read"};
+    if (std::uint32_t(got) < count) throw PrinterError{EIO, "font file: ended before its size"};
   }
   void Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ops_.Close(fd_);
     fd_ = -1;
   }
 
  private:
+  dosfile::FileOps& ops_;
   int fd_ = -1;
 };
 
@@ -105,9 +97,9 @@ std::string FormatByteCount(std::uint32_t count) {
   return text;
 }
 
-void DownloadSoftFont(Program& program, const std::string& name) {
+void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOps& ops) {
   RawPrinterChannel channel(program.print.printer);
-  FontFile file;
+  FontFile file(ops);
   try {
     channel.Open();
     const std::uint32_t size = file.Open(name);
@@ -157,9 +149,9 @@ void DownloadSoftFont(Program& program, const std::string& name) {
   editor::SetColour(program, kPanelColour);
 }
 
-void DownloadFontCommand(Program& program) {
-  const std::string picked = editor::FilePicker(program, "*.FNT", editor::PickerMode::Font);
-  if (!picked.empty()) DownloadSoftFont(program, picked);
+void DownloadFontCommand(Program& program, dosfile::FileOps& ops) {
+  const std::string picked = editor::FilePicker(program, "*.FNT", editor::PickerMode::Font, ops);
+  if (!picked.empty()) DownloadSoftFont(program, picked, ops);
   program.print.softFontDownloaded = true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_ops.h"
+
 namespace tessel {
 struct Program;
 }
@@ -42,10 +44,10 @@ std::string FormatByteCount(std::uint32_t count);
 
 // Sends font file `name` (ending ".FNT") as soft font 26 with the counter
 // in the message slot; any failure shows the "Error" window.
-void DownloadSoftFont(Program& program, const std::string& name);
+void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOps& ops = dosfile::RealFileOps());
 // The File menu's "  Download Font To LaserJet": the picker, the download
 // of the picked font, then softFontDownloaded (even when nothing was
 // picked).
-void DownloadFontCommand(Program& program);
+void DownloadFontCommand(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel::print

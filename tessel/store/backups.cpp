@@ -28,12 +28,11 @@ FileStatus CopyContent(int in, dosfile::SafeWriter& writer, const std::string& f
   }
   char piece[kCopyPiece];
   for (;;) {
-    ssize_t got = ops.Read(in, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = dosfile::ReadFully(ops, in, piece, sizeof piece);
     if (got < 0) return FileStatus::Failed(action, from, "read", errno);
     if (got == 0) return FileStatus::Ok();
     FileStatus status = writer.Write(piece, std::size_t(got));
-    if (!status) return status;
+    if (!status || std::size_t(got) < sizeof piece) return status;  // a short piece ends the file
   }
 }
 

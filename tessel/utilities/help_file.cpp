@@ -30,14 +30,9 @@ HelpFile::~HelpFile() { Close(); }
 dosfile::FileStatus HelpFile::Open(const std::string& path) {
   Close();
   int fd = -1;
-  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help");
-  if (!status.ok()) return status;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return dosfile::FileStatus::Failed("Help", path, "stat", error);
-  }
+  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help", ops_, O_RDONLY, &info);
+  if (!status.ok()) return status;
   fd_ = fd;
   lines_ = HelpLineCount(std::uint64_t(info.st_size));
   return status;
@@ -51,7 +46,7 @@ void HelpFile::UseBytes(std::string bytes) {
 }
 
 void HelpFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ops_.Close(fd_);
   fd_ = -1;
   inMemory_ = false;
   bytes_.clear();
@@ -69,14 +64,9 @@ bool HelpFile::ReadPage(int first, int count) {
   }
   if (fd_ < 0) return false;
   buffer_.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd_, buffer_.data() + done, size - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    // A file that shrank since it was opened ends the lines early.
-    if (n <= 0) break;
-    done += std::size_t(n);
-  }
+  // A file that shrank since it was opened ends the lines early.
+  const ssize_t got = dosfile::PreadFully(ops_, fd_, buffer_.data(), size, off_t(offset));
+  const std::size_t done = got < 0 ? 0 : std::size_t(got);
   buffer_.resize(done);
   return done == size;
 }

@@ -25,7 +25,7 @@ int HelpLineCount(std::uint64_t size);
 
 class HelpFile {
  public:
-  HelpFile() = default;
+  explicit HelpFile(dosfile::FileOps& ops = dosfile::RealFileOps()) : ops_(ops) {}
   ~HelpFile();
   HelpFile(const HelpFile&) = delete;
   HelpFile& operator=(const HelpFile&) = delete;
@@ -50,6 +50,7 @@ class HelpFile {
   int FindLine(int from, std::string_view text);
 
  private:
+  dosfile::FileOps& ops_;
   int fd_ = -1;
   bool inMemory_ = false;
   std::string bytes_;

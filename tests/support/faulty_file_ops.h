@@ -16,7 +16,8 @@
 
 namespace tessel::testing {
 
-enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange };
+enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
+                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Mkdir };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -32,6 +33,15 @@ inline const char* StepName(FileStep step) {
     case FileStep::Access: return "access";
     case FileStep::Clone: return "clone";
     case FileStep::CopyRange: return "copy-range";
+    case FileStep::Pread: return "pread";
+    case FileStep::Pwrite: return "pwrite";
+    case FileStep::Ftruncate: return "ftruncate";
+    case FileStep::Fstat: return "fstat";
+    case FileStep::Lseek: return "lseek";
+    case FileStep::Flock: return "flock";
+    case FileStep::Fcntl: return "fcntl";
+    case FileStep::Stat: return "stat";
+    case FileStep::Mkdir: return "mkdir";
   }
   return "?";
 }
@@ -109,6 +119,29 @@ class FaultyFileOps : public dosfile::FileOps {
     if (!fastCopy_) return errno = EXDEV, -1;
     if (writeLimit_ && size > writeLimit_) size = writeLimit_;
     return FileOps::CopyRange(from, to, size);
+  }
+  ssize_t Pread(int fd, void* data, std::size_t size, off_t offset) override {
+    return Step(FileStep::Pread) ? FileOps::Pread(fd, data, size, offset) : -1;
+  }
+  ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset) override {
+    if (!Step(FileStep::Pwrite)) return -1;
+    if (writeLimit_ && size > writeLimit_) size = writeLimit_;
+    return FileOps::Pwrite(fd, data, size, offset);
+  }
+  int Ftruncate(int fd, off_t size) override { return Step(FileStep::Ftruncate) ? FileOps::Ftruncate(fd, size) : -1; }
+  int Fstat(int fd, struct stat* info) override { return Step(FileStep::Fstat) ? FileOps::Fstat(fd, info) : -1; }
+  off_t Lseek(int fd, off_t offset, int whence) override {
+    return Step(FileStep::Lseek) ? FileOps::Lseek(fd, offset, whence) : -1;
+  }
+  int Flock(int fd, int operation) override { return Step(FileStep::Flock) ? FileOps::Flock(fd, operation) : -1; }
+  int Fcntl(int fd, int command, int argument) override {
+    return Step(FileStep::Fcntl) ? FileOps::Fcntl(fd, command, argument) : -1;
+  }
+  int Stat(const std::string& path, struct stat* info) override {
+    return Step(FileStep::Stat) ? FileOps::Stat(path, info) : -1;
+  }
+  int Mkdir(const std::string& path, mode_t mode) override {
+    return Step(FileStep::Mkdir) ? FileOps::Mkdir(path, mode) : -1;
   }
 
  private:
