@@ -74,7 +74,10 @@ FileStatus AppendRecordBytes(const std::string& path, const CardRecord& record, 
     status = FileStatus::Failed("Capture", path, "write", errno);
   if (status.ok() && ops.Fsync(fd) != 0) status = FileStatus::Failed("Capture", path, "fsync", errno);
   if (!status.ok() && ops.Ftruncate(fd, oldSize) == 0) ops.Fsync(fd);
-  if (ops.Close(fd) != 0 && status.ok()) status = FileStatus::Failed("Capture", path, "close", errno);
+  // Once the record is flushed, a close that reports a failure has lost
+  // nothing: the record is in the file, and saying otherwise would have the
+  // user capture it twice.
+  ops.Close(fd);
   return status;
 }
 

@@ -55,6 +55,12 @@ class FaultyFileOps : public dosfile::FileOps {
  public:
   // The nth call (1-based) of `step` fails with `error`.
   void FailAt(FileStep step, int nth, int error) { faults_[step] = {nth, error}; }
+  // The nth call of all calls (1-based), whatever its step, fails with
+  // `error`.
+  void FailCall(int nth, int error) {
+    failCall_ = nth;
+    failCallError_ = error;
+  }
   // At the nth call of all calls (1-based), `onCrash` runs (to look at the
   // disk as a crash there would leave it) and PowerLoss is thrown.
   void CrashAtCall(int nth, std::function<void()> onCrash) {
@@ -157,6 +163,10 @@ class FaultyFileOps : public dosfile::FileOps {
       if (onCrash_) onCrash_();
       throw PowerLoss();
     }
+    if (failCall_ > 0 && int(calls_.size()) == failCall_) {
+      errno = failCallError_;
+      return false;
+    }
     int count = ++counts_[step];
     if (pauseAt_ > 0 && step == pauseStep_ && count == pauseAt_) {
       if (during_) during_();
@@ -174,6 +184,8 @@ class FaultyFileOps : public dosfile::FileOps {
   std::map<FileStep, int> counts_;
   std::vector<FileStep> calls_;
   int crashAt_ = 0;
+  int failCall_ = 0;
+  int failCallError_ = 0;
   std::function<void()> onCrash_;
   std::size_t writeLimit_ = 0;
   FileStep pauseStep_ = FileStep::Open;
