@@ -116,6 +116,7 @@ int FileOps::Flock(int fd, int operation) { return ::flock(fd, operation); }
 int FileOps::Fcntl(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 int FileOps::Stat(const std::string& path, struct stat* info) { return ::stat(path.c_str(), info); }
 int FileOps::Mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
+int FileOps::MakeTemp(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
 
 FileOps& RealFileOps() {
   static FileOps real;  // stateless

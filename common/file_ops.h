@@ -70,6 +70,9 @@ class FileOps {
   virtual int Fcntl(int fd, int command, int argument);
   virtual int Stat(const std::string& path, struct stat* info);
   virtual int Mkdir(const std::string& path, mode_t mode);
+  // Creates and opens a new private file from `pattern`, whose last six
+  // characters "XXXXXX" it replaces (mkstemp).
+  virtual int MakeTemp(std::string& pattern);
 };
 
 // The real system calls (stateless).

@@ -17,7 +17,7 @@
 namespace tessel::testing {
 
 enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
-                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Mkdir };
+                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Mkdir, MakeTemp };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -42,6 +42,7 @@ inline const char* StepName(FileStep step) {
     case FileStep::Fcntl: return "fcntl";
     case FileStep::Stat: return "stat";
     case FileStep::Mkdir: return "mkdir";
+    case FileStep::MakeTemp: return "make-temp";
   }
   return "?";
 }
@@ -149,6 +150,7 @@ class FaultyFileOps : public dosfile::FileOps {
   int Mkdir(const std::string& path, mode_t mode) override {
     return Step(FileStep::Mkdir) ? FileOps::Mkdir(path, mode) : -1;
   }
+  int MakeTemp(std::string& pattern) override { return Step(FileStep::MakeTemp) ? FileOps::MakeTemp(pattern) : -1; }
 
  private:
   struct Fault {
