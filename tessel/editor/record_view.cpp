@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "tessel/editor/call_outs.h"
 #include "tessel/editor/memo_editor.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/utilities/pictures.h"
 
 namespace tessel::editor {
 namespace {
@@ -118,12 +118,12 @@ void ShowTitleScreen(Program& program, bool& shown) {
   screen.Clear(kBackgroundColour);
   SetColour(program, kBackgroundColour);
   int row = 3;
-  utilities::DrawEmblem(program, row, 4);
+  DrawEmblem(program, row, 4);
   SetColour(program, kBlankingColour);
   row = 1;
-  utilities::DrawEmblem(program, row, 1);
+  DrawEmblem(program, row, 1);
   BevelBox(program, 3, 18, 19, 58);
-  utilities::DrawBanner(program);
+  DrawBanner(program);
 }
 
 void DrawStatusPanel(Program& program) {
@@ -147,7 +147,7 @@ void DrawStatusPanel(Program& program) {
 
 void DrawCardFrames(Program& program) {
   for (int top : kCardTops) DrawFrame(program, top);
-  utilities::DrawAboutBox(program);
+  DrawAboutBox(program);
 }
 
 void DrawMemoWindow(Program& program) { BevelBox(program, 8, 2, 4, 20); }
@@ -231,10 +231,10 @@ void HideMemoWindow(Program& program) {
   for (int row = 8; row <= 13; ++row) PrintAt(program, row, 2, std::string(22, ' '));
   SetColour(program, kBackgroundColour);
   int row = 3;
-  utilities::DrawEmblem(program, row, 4);
+  DrawEmblem(program, row, 4);
   SetColour(program, kBlankingColour);
   row = 1;
-  utilities::DrawEmblem(program, row, 1);
+  DrawEmblem(program, row, 1);
   SetColour(program, kLabelColour);
   for (int r = 8; r <= 13; ++r) PrintAt(program, r, 18, "\xB3     ");
   PrintAt(program, 14, 74, "MENU ", kPanelColour);
