@@ -9,6 +9,7 @@
 #include "tessel/editor/memo_editor.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::editor {
 namespace {
@@ -18,7 +19,6 @@ constexpr int kCardText = 28;      // first text column
 constexpr int kCardRight = 63;     // right edge
 constexpr int kCardWidth = 35;
 constexpr std::array<int, 4> kCardTops = {-1, 7, 15, 23};
-constexpr int kKeyHelpWindow = 2;
 
 // The end box stands where the file has no further records. Its two
 // captions alternate on every drawing, so paging against either end of the
@@ -222,7 +222,7 @@ void ShowMarkedLine(Program& program) {
 
 void CloseKeyHelp(Program& program) {
   if (!program.editor.helpWindowOpen) return;
-  kit::RemoveWindow(program.kit, kKeyHelpWindow);
+  kit::RemoveWindow(program.kit, windows::kKeyHelp);
   program.editor.helpWindowOpen = false;
 }
 

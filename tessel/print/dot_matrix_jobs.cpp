@@ -7,11 +7,11 @@
 #include "tessel/print/job_entries.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kCopiesWindow = 1;
 // Refuses letters, the blank, point, plus and minus with a beep; Ins and
 // Del work. Without the show-text bit the blank field is a default answer.
 constexpr int kCopiesOptions = 0x018A;
@@ -45,7 +45,7 @@ void PrintDmAddress(Program& program, const CardRecord& record) {
 }
 
 void AskLabelCopies(Program& program, int entry) {
-  int window = kCopiesWindow;
+  int window = windows::kCopiesPrompt;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(),
                   entry == 13 ? "(Of This Label)" : "(Of Each Label)", window);
   std::string field = "   ";

@@ -8,12 +8,11 @@
 #include "tessel/print/address_block.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kFontWindow = 7;
-constexpr int kSetupErrorWindow = 4;
 constexpr int kFontOptions = 0x0569;
 constexpr int kLaserFontWidth = 29;
 constexpr int kSoftFontWidth = 35;
@@ -36,7 +35,7 @@ void Command(PrinterChannel& channel, std::string_view head, long number, std::s
 // "Y" in the one-character field chooses soft font 26.
 bool AskForSoftFont(Program& program) {
   std::string field = "N";
-  int window = kFontWindow;
+  int window = windows::kFontPrompt;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, 31, "Y for SoftFont N for Resident", window);
   if (window > 0) {
     kit::PrintInWindow(program.kit, window, " Select Previously Downloaded Font? ");
@@ -45,7 +44,7 @@ bool AskForSoftFont(Program& program) {
       kit::FieldEditor(program.kit, window, field, 1, kFontOptions, kit::exitkey::Esc, "", position, exitCode);
     } while (exitCode == kit::fieldexit::Continue);
   }
-  kit::RemoveWindow(program.kit, kFontWindow);
+  kit::RemoveWindow(program.kit, windows::kFontPrompt);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
   return field == "Y" || field == "y";
@@ -53,11 +52,11 @@ bool AskForSoftFont(Program& program) {
 
 void ShowSetupProblem(Program& program) {
   editor::Beep(program);
-  int window = kSetupErrorWindow;
+  int window = windows::kSetupError;
   kit::MakeWindow(program.kit, 10, 17, 74, 19, 1, 31, "Error", window);
-  kit::PrintInWindow(program.kit, kSetupErrorWindow, std::string(" ") + kPrinterProblemText);
+  kit::PrintInWindow(program.kit, windows::kSetupError, std::string(" ") + kPrinterProblemText);
   program.print.promptKey = WaitForKeystroke(program);
-  kit::RemoveWindow(program.kit, kSetupErrorWindow);
+  kit::RemoveWindow(program.kit, windows::kSetupError);
   program.print.printAborted = true;
 }
 

@@ -2,11 +2,11 @@
 
 #include "kit/kit.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kFeedWindow = 8;
 constexpr int kFeedOptions = 0x018B;
 
 }  // namespace
@@ -71,7 +71,7 @@ void AskLimitPrint(Program& program) {
 
 void AskEnvelopeFeed(Program& program, std::string& feed) {
   feed.assign(1, 'C');
-  int window = kFeedWindow;
+  int window = windows::kEnvelopeFeed;
   int exitCode = kit::fieldexit::NotRun;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "", window);
   if (window > 0) {
@@ -84,7 +84,7 @@ void AskEnvelopeFeed(Program& program, std::string& feed) {
   if (exitCode != kit::fieldexit::Enter) program.print.printAborted = true;
   for (char& c : feed)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  kit::RemoveWindow(program.kit, kFeedWindow);
+  kit::RemoveWindow(program.kit, windows::kEnvelopeFeed);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
 }

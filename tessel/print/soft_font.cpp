@@ -9,6 +9,7 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
@@ -20,7 +21,6 @@ using editor::kMessageWidth;
 using editor::kPanelColour;
 
 constexpr std::uint32_t kChunk = 4096;
-constexpr int kDownloadErrorWindow = 2;
 constexpr int kCounterColumn = 14;
 
 // The font file, open for reading; closed on every path.
@@ -55,12 +55,12 @@ class FontFile {
 
 void ShowDownloadProblem(Program& program) {
   editor::Beep(program);
-  int window = kDownloadErrorWindow;
+  int window = windows::kDownloadError;
   kit::MakeWindow(program.kit, 10, 17, 77, 19, 1, 31, "Error", window);
-  kit::PrintInWindow(program.kit, kDownloadErrorWindow,
+  kit::PrintInWindow(program.kit, windows::kDownloadError,
                      " PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART DOWNLOAD");
   program.print.promptKey = WaitForKeystroke(program);
-  kit::RemoveWindow(program.kit, kDownloadErrorWindow);
+  kit::RemoveWindow(program.kit, windows::kDownloadError);
   editor::PrintAt(program, kMessageRow, kMessageColumn, std::string(kMessageWidth, ' '));
 }
 

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 using dosfile::FileOps;
 using dosfile::FileStatus;
 
-constexpr int kRenameWindow = 4;
 // Show the passed text, beep on refusal, Ins and Del.
 constexpr int kNameOptions = 0x018B;
 constexpr std::size_t kNameWidth = 8;
@@ -99,7 +99,7 @@ FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, std::size_t lim
 // Edits the new name; only Enter ends it.
 std::string AskNewName(Program& program) {
   std::string field(kNameWidth, ' ');
-  int window = kRenameWindow;
+  int window = windows::kCaptureRename;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), ".TSL Extension Not Needed", window);
   if (window > 0) {
     kit::PrintInWindow(program.kit, window, " New Name to apply to Capture file: ");

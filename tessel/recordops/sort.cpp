@@ -11,13 +11,13 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "common/text_fold.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 namespace {
 
 using editor::kPanelColour;
 
-constexpr int kSortWindow = 1;
 // Upper then lower case, signs not special, Ins and Del, End.
 constexpr int kLineOptions = 0x0568;
 constexpr int kProgressRow = 18;
@@ -94,7 +94,7 @@ void ExchangeSort(Program& program, int line) {
 }
 
 void SortRecords(Program& program) {
-  int window = kSortWindow;
+  int window = windows::kSortMenu;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "Records 1-5, Memos 6-9", window);
   if (window <= 0) return;
   const std::string sortLine = AskSortLine(program, window);

@@ -12,11 +12,11 @@
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/quit_menu.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::shell {
 namespace {
 
-constexpr int kDirectoryWindow = 4;
 constexpr int kDirectoryOptions = 0x018B;
 constexpr std::size_t kRoomToType = 20;
 
@@ -49,7 +49,7 @@ bool StaysHere(const std::string& typed, const std::string& oldValue, const Dire
 std::string AskDirectory(Program& program) {
   std::string field = DisplayDirectory() + std::string(kRoomToType, ' ');
   int exitCode = kit::fieldexit::NotRun;
-  int window = kDirectoryWindow;
+  int window = windows::kDirectoryPrompt;
   kit::MakeWindow(program.kit, 10, 17, 75, 19, 1, program.view.PopupColour(), "Please Enter Drive\\Directory to Use",
                   window);
   if (window > 0) {

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "tessel/window_numbers.h"
+
 namespace tessel {
 struct Program;
 }
 
 namespace tessel::utilities {
 
-inline constexpr int kHelpWindow = 10;
+inline constexpr int kHelpWindow = windows::kHelp;
 
 // The help file in the first of `directories` ("" the current directory)
 // that holds one, its name matched without regard to case; "" when none
