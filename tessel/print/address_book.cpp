@@ -68,7 +68,7 @@ void PrintAddressBook(Program& program) {
   PrinterChannel& channel = print.channel;
   const store::RecordTable& table = program.table;
   print.printAborted = false;
-  if (print.promptKey == "D") channel.Text(kDotMatrixCodes);
+  if (print.job.promptKey == "D") channel.Text(kDotMatrixCodes);
 
   const std::string top = Border(kTopLeft, kTopRight);
   const std::string bottom = Border(kBottomLeft, kBottomRight);

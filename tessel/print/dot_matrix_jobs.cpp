@@ -38,7 +38,7 @@ void PrintDmAddress(Program& program, const CardRecord& record) {
     channel.Byte(kFormFeed);
     return;
   }
-  for (int copy = 0; copy < print.labelCopies; ++copy) {
+  for (int copy = 0; copy < print.job.labelCopies; ++copy) {
     PrintAddressBlock(channel, record, 0, print.printAllFiveLines);
     channel.EndLine();
   }
@@ -59,7 +59,7 @@ void AskLabelCopies(Program& program, int entry) {
     } while (exitCode == kit::fieldexit::Continue);
     kit::RemoveWindow(program.kit, window);
   }
-  program.print.labelCopies = LeadingNumber(field);
+  program.print.job.labelCopies = LeadingNumber(field);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
 }

@@ -55,7 +55,7 @@ void ShowSetupProblem(Program& program) {
   int window = windows::kSetupError;
   kit::MakeWindow(program.kit, 10, 17, 74, 19, 1, 31, "Error", window);
   kit::PrintInWindow(program.kit, windows::kSetupError, std::string(" ") + kPrinterProblemText);
-  program.print.promptKey = WaitForKeystroke(program);
+  program.print.job.promptKey = WaitForKeystroke(program);
   kit::RemoveWindow(program.kit, windows::kSetupError);
   program.print.printAborted = true;
 }
@@ -102,13 +102,13 @@ CardRecord AllBlankRecord() {
 
 void SetLabelStock(PrintState& print, LabelStock stock) {
   if (stock == LabelStock::Laser) {
-    print.labelTop = 125;
-    print.labelRows = 10;
-    print.labelLeftColumn = 2;
+    print.job.labelTop = 125;
+    print.job.labelRows = 10;
+    print.job.labelLeftColumn = 2;
   } else {
-    print.labelTop = 468;
-    print.labelRows = 9;
-    print.labelLeftColumn = 1;
+    print.job.labelTop = 468;
+    print.job.labelRows = 9;
+    print.job.labelLeftColumn = 1;
   }
 }
 
@@ -119,11 +119,11 @@ void LaserSetup(Program& program, int pageSize, int orientation, int pitch, bool
   try {
     Command(channel, "E");
     Command(channel, "(10U");
-    print.labelWidth = kLaserFontWidth;
+    print.job.labelWidth = kLaserFontWidth;
     if (askFont) {
       if (AskForSoftFont(program)) {
         Command(channel, "(26X");
-        print.labelWidth = kSoftFontWidth;
+        print.job.labelWidth = kSoftFontWidth;
       } else {
         Command(channel, "(3@");
       }
@@ -174,18 +174,18 @@ void PrintLabelSheet(Program& program) {
   PrinterChannel& channel = print.channel;
   const CardRecord* const records[3] = {&program.table.editRecord, &program.table.editRecord,
                                         &program.table.editRecord};
-  const std::size_t width = std::size_t(print.labelWidth);
+  const std::size_t width = std::size_t(print.job.labelWidth);
   print.printAborted = false;
-  Command(channel, "&a", print.labelLeftColumn, "L");
-  Command(channel, "&a", print.labelTop, "V");
-  for (int r = 1; r <= print.labelRows; ++r) {
-    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, width, true);
+  Command(channel, "&a", print.job.labelLeftColumn, "L");
+  Command(channel, "&a", print.job.labelTop, "V");
+  for (int r = 1; r <= print.job.labelRows; ++r) {
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.job.labelWidth, width, true);
     if (print.printAllFiveLines) {
-      LabelLine(channel, records, 4, print.labelWidth, width, true);
-      LabelLine(channel, records, 5, print.labelWidth, width, false);
+      LabelLine(channel, records, 4, print.job.labelWidth, width, true);
+      LabelLine(channel, records, 5, print.job.labelWidth, width, false);
     } else {
-      BlankLabelLine(channel, print.labelWidth, true);
-      BlankLabelLine(channel, print.labelWidth, false);
+      BlankLabelLine(channel, print.job.labelWidth, true);
+      BlankLabelLine(channel, print.job.labelWidth, false);
     }
     // Written as text: the channel turns this CR LF into CR LF LF, which
     // ends line 5 and leaves the empty line between label rows.
@@ -199,28 +199,28 @@ void PrintAllLabels(Program& program) {
   PrinterChannel& channel = print.channel;
   const CardRecord blank = AllBlankRecord();
   print.printAborted = false;
-  Command(channel, "&a", print.labelLeftColumn, "L");
-  Command(channel, "&a", print.labelTop, "V");
+  Command(channel, "&a", print.job.labelLeftColumn, "L");
+  Command(channel, "&a", print.job.labelTop, "V");
   int sheetCount = 0;
   for (int i = 1; i <= program.table.recordCount; i += 3) {
     const CardRecord* const records[3] = {&LabelRecord(program, i, blank), &LabelRecord(program, i + 1, blank),
                                           &LabelRecord(program, i + 2, blank)};
     sheetCount += 3;
-    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.job.labelWidth, kFieldWidth, true);
     if (print.printAllFiveLines) {
-      for (int k = 4; k <= 5; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+      for (int k = 4; k <= 5; ++k) LabelLine(channel, records, k, print.job.labelWidth, kFieldWidth, true);
     } else {
       channel.EndLine();
       channel.EndLine();
     }
     channel.EndLine();
-    if (sheetCount == 3 * print.labelRows) {
+    if (sheetCount == 3 * print.job.labelRows) {
       // Copier stock (27 labels) is ejected; on laser stock the next
       // labels are only positioned at the top again.
       if (sheetCount == 27) channel.Byte(kFormFeed);
       sheetCount = 0;
-      Command(channel, "&a", print.labelTop, "v");
-      channel.Integer(print.labelLeftColumn);
+      Command(channel, "&a", print.job.labelTop, "v");
+      channel.Integer(print.job.labelLeftColumn);
       channel.Text("C");
     }
   }

@@ -26,12 +26,12 @@ void AppendField37(std::string& out, std::string_view line) {
 
 void Header(Program& program) {
   PrintState& print = program.print;
-  ++print.pageNumber;
+  ++print.job.pageNumber;
   const console::Date today = program.console.Today();
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", today.month % 100, today.day % 100, today.year % 100);
   std::string line = "    Contents Listing of: " + program.table.cardFileName + "   " + "Printed on: " + date + "   " +
-                     " Page_#: " + PrintFormat(print.pageNumber);
+                     " Page_#: " + PrintFormat(print.job.pageNumber);
   print.channel.Text(line);
   for (int i = 0; i < 3; ++i) print.channel.EndLine();
 }

@@ -1,6 +1,7 @@
 #include "tessel/print/print_menu.h"
 
 #include "kit/kit.h"
+#include "tessel/print/print_jobs.h"
 #include "tessel/program.h"
 #include "tessel/window_numbers.h"
 
@@ -12,35 +13,17 @@ constexpr int kFeedOptions = 0x018B;
 }  // namespace
 
 const std::vector<std::string>& PrintMenuEntries() {
-  // The box characters group the entries: laser jobs, the two label
-  // stocks beneath them, and the dot-matrix jobs.
-  static const std::vector<std::string> entries = {
-      "LASER PRINTERS \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
-      "\xB3      Envelope",
-      "\xB3      Listing",
-      "\xB3      Deposit",
-      "\xB3      2 x 4 List (phone#)",
-      "\xB3      Address Book",
-      "\xB3\xDALASER PRINTER LABEL STOCK",
-      "\xB3\xB3     This Label",
-      "\xB3\xB3     All Labels",
-      "\xB3\xDA" "COPYING MACHINE LABEL STOCK",
-      "\xB3\xB3     This Label",
-      "\xB3\xB3     All Labels",
-      "\xDA D M \xBF  Envelope",
-      "\xB3 O A \xB3  This Label",
-      "\xB3 T T \xB3  All Labels",
-      "\xB3   R \xB3  Listing",
-      "\xB3   X \xB3  2 x 4 List (phone#)",
-  };
+  static const std::vector<std::string> entries = [] {
+    std::vector<std::string> lines = {"LASER PRINTERS \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"};
+    for (const PrintJob& job : PrintJobs()) lines.emplace_back(job.heading);
+    return lines;
+  }();
   return entries;
 }
 
 bool AsksLimitPrint(int entry) {
-  switch (entry) {
-    case 1: case 3: case 7: case 8: case 10: case 11: case 12: case 13: case 14: return true;
-    default: return false;
-  }
+  const PrintJob* job = FindPrintJob(entry);
+  return job && job->asksLimitPrint;
 }
 
 int PrintMenu(Program& program) {
@@ -51,7 +34,7 @@ int PrintMenu(Program& program) {
   do {
     int key = 0;
     kit::PickMenu(program.kit, result, key, 1, popup, popup, 2, 2, 16, PrintMenuEntries());
-  } while (result == 6 || result == 9);
+  } while (FindPrintJob(result) && !FindPrintJob(result)->run);  // a heading
   // The menu's place is fixed: a menu that cannot be opened counts as Esc.
   if (result < 0) result = 0;
   if (AsksLimitPrint(result)) AskLimitPrint(program);

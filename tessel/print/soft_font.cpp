@@ -59,7 +59,7 @@ void ShowDownloadProblem(Program& program) {
   kit::MakeWindow(program.kit, 10, 17, 77, 19, 1, 31, "Error", window);
   kit::PrintInWindow(program.kit, windows::kDownloadError,
                      " PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART DOWNLOAD");
-  program.print.promptKey = WaitForKeystroke(program);
+  program.print.job.promptKey = WaitForKeystroke(program);
   kit::RemoveWindow(program.kit, windows::kDownloadError);
   editor::PrintAt(program, kMessageRow, kMessageColumn, std::string(kMessageWidth, ' '));
 }
