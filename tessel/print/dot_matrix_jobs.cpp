@@ -5,6 +5,7 @@
 
 #include "tessel/print/address_block.h"
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/program.h"
 #include "tessel/window_numbers.h"
@@ -16,7 +17,6 @@ namespace {
 // Del work. Without the show-text bit the blank field is a default answer.
 constexpr int kCopiesOptions = 0x018A;
 constexpr int kEnvelopeColumn = 40;
-constexpr char kFormFeed = 12;
 
 // The number the text begins with, leading blanks skipped; 0 when there
 // is none. The field holds three characters, so it always fits.
@@ -35,7 +35,7 @@ void PrintDmAddress(Program& program, const CardRecord& record) {
   PrinterChannel& channel = print.channel;
   if (print.envelopeJob) {
     PrintAddressBlock(channel, record, kEnvelopeColumn, print.printAllFiveLines);
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
     return;
   }
   for (int copy = 0; copy < print.job.labelCopies; ++copy) {

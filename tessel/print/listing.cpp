@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -15,8 +16,6 @@ namespace tessel::print {
 namespace {
 
 constexpr int kRecordsPerPage = 14;
-constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
 
 // A record line in a field of 37: its 35 characters and two blanks.
 void AppendField37(std::string& out, std::string_view line) {
@@ -73,9 +72,9 @@ void PrintListing(Program& program, bool laserForm) {
   PrinterChannel& channel = print.channel;
   print.printAborted = false;
   if (laserForm)
-    channel.Text("\x1b&a1l&a255M");
+    channel.Text(pcl::WidestMargins());
   else
-    channel.Text(std::string{kEsc, ':'});
+    channel.Text(pcl::DotMatrixStart());
   Header(program);
 
   std::string block;
@@ -94,9 +93,9 @@ void PrintListing(Program& program, bool laserForm) {
   channel.Text("                **** End of Tessel Listing of " + program.table.cardFileName + " ****");
   channel.EndLine();
   if (laserForm)
-    channel.Text("\x1b" "E");
+    channel.Text(pcl::Reset());
   else
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
 }
 
 }  // namespace tessel::print

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/file_picker.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/program.h"
 #include "tessel/window_numbers.h"
@@ -106,8 +107,8 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
     editor::ClearMessage(program);
     editor::PrintAt(program, kMessageRow, kMessageColumn, "Sending\xAF", kLabelColour);
     program.console.Refresh();
-    channel.Send("\x1b*c0F");
-    channel.Send("\x1b*c26D");
+    channel.Send(pcl::DeleteSoftFonts());
+    channel.Send(pcl::FontNumber26());
     if (size == 0) {
       editor::Beep(program);
       editor::PrintAt(program, kMessageRow, kMessageColumn, "File has 0 fonts...", kLabelColour);
@@ -127,8 +128,8 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
       program.console.Refresh();
       remaining -= chunk;
     }
-    channel.Send("\x1b*c5F");
-    channel.Send("\x1b(26X");
+    channel.Send(pcl::MakeFontPermanent());
+    channel.Send(pcl::SoftFont26());
     file.Close();
     channel.Close();
   } catch (const PrinterError&) {

@@ -6,6 +6,7 @@
 
 #include "common/file_ops.h"
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -18,8 +19,6 @@ constexpr int kRows = 55;
 constexpr int kMaxPages = 55;
 constexpr std::size_t kNameWidth = 32;
 constexpr std::size_t kPhoneWidth = 12;
-constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
 
 [[noreturn]] void Fail(const dosfile::FileStatus& status) { throw PrinterError{status.errorNumber, status.detail}; }
 
@@ -55,7 +54,7 @@ void PrintTwoByFourList(Program& program, bool laserForm, dosfile::FileOps& ops)
   const store::RecordTable& table = program.table;
   print.printAborted = false;
   const std::string title = ListTitle(program, ops);
-  if (!laserForm) channel.Text(std::string{kEsc, ':'});
+  if (!laserForm) channel.Text(pcl::DotMatrixStart());
   const int nameLine = NameLine(table);
 
   std::string row;
@@ -77,14 +76,14 @@ void PrintTwoByFourList(Program& program, bool laserForm, dosfile::FileOps& ops)
       if (i >= table.recordCount) break;
     }
     if (table.recordCount < s + 2 * kRows) break;
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
     s += 2 * kRows;
   }
 
   if (laserForm)
-    channel.Text("\x1b" "E");
+    channel.Text(pcl::Reset());
   else
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
 }
 
 }  // namespace tessel::print
