@@ -45,20 +45,12 @@ void PrintDmAddress(Program& program, const CardRecord& record) {
 }
 
 void AskLabelCopies(Program& program, int entry) {
-  int window = windows::kCopiesPrompt;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(),
-                  entry == 13 ? "(Of This Label)" : "(Of Each Label)", window);
   std::string field = "   ";
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "   How many labels would you like to print: ");
-    int position = 1;
-    int exitCode = kit::fieldexit::NotRun;
-    // Enter and Esc both take the field as it then reads.
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kCopiesOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  // Enter and Esc both take the field as it then reads.
+  kit::AskInPromptLine(program.kit, windows::kCopiesPrompt,
+                       {10, 59, program.view.PopupColour(), entry == 13 ? "(Of This Label)" : "(Of Each Label)",
+                        "   How many labels would you like to print: "},
+                       field, {kCopiesOptions});
   program.print.job.labelCopies = LeadingNumber(field);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);

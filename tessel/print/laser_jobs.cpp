@@ -21,16 +21,9 @@ constexpr int kSoftFontWidth = 35;
 // "Y" in the one-character field chooses soft font 26.
 bool AskForSoftFont(Program& program) {
   std::string field = "N";
-  int window = windows::kFontPrompt;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, 31, "Y for SoftFont N for Resident", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, " Select Previously Downloaded Font? ");
-    int position = 1, exitCode = kit::fieldexit::NotRun;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kFontOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-  }
-  kit::RemoveWindow(program.kit, windows::kFontPrompt);
+  kit::AskInPromptLine(program.kit, windows::kFontPrompt,
+                       {10, 59, 31, "Y for SoftFont N for Resident", " Select Previously Downloaded Font? "}, field,
+                       {kFontOptions});
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
   return field == "Y" || field == "y";

@@ -54,20 +54,13 @@ void AskLimitPrint(Program& program) {
 
 void AskEnvelopeFeed(Program& program, std::string& feed) {
   feed.assign(1, 'C');
-  int window = windows::kEnvelopeFeed;
-  int exitCode = kit::fieldexit::NotRun;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "  Center or Right Envelope Feed C or R   ");
-    int position = 1;
-    do {
-      kit::FieldEditor(program.kit, window, feed, 1, kFeedOptions, kit::exitkey::Esc, "RrCc", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-  }
+  const int exitCode = kit::AskInPromptLine(
+      program.kit, windows::kEnvelopeFeed,
+      {10, 59, program.view.PopupColour(), "", "  Center or Right Envelope Feed C or R   "}, feed,
+      {kFeedOptions, kit::exitkey::Esc, "RrCc"});
   if (exitCode != kit::fieldexit::Enter) program.print.printAborted = true;
   for (char& c : feed)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  kit::RemoveWindow(program.kit, windows::kEnvelopeFeed);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
 }

@@ -99,17 +99,10 @@ FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, std::size_t lim
 // Edits the new name; only Enter ends it.
 std::string AskNewName(Program& program) {
   std::string field(kNameWidth, ' ');
-  int window = windows::kCaptureRename;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), ".TSL Extension Not Needed", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, " New Name to apply to Capture file: ");
-    int position = 1;
-    int exitCode = kit::fieldexit::NotRun;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kNameOptions, 0, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  kit::AskInPromptLine(program.kit, windows::kCaptureRename,
+                       {10, 59, program.view.PopupColour(), ".TSL Extension Not Needed",
+                        " New Name to apply to Capture file: "},
+                       field, {kNameOptions, 0});
   program.screen().ShowCursor(false);
   return field;
 }

@@ -33,26 +33,12 @@ const std::vector<std::string>& SearchMenuItems() {
   return items;
 }
 
-// Edits `field` in the prompt window until Enter or Esc; both keep what
-// was typed.
-void EditPromptField(Program& program, int window, std::string& field, int options) {
-  int position = 1;
-  int exitCode = kit::fieldexit::NotRun;
-  do {
-    kit::FieldEditor(program.kit, window, field, 1, options, kit::exitkey::Esc, "", position, exitCode);
-  } while (exitCode == kit::fieldexit::Continue);
-}
-
 // A one-row prompt window from column 10 to `right` on rows 17-19 with
 // `prompt` and the field right after it.
 void Prompt(Program& program, int right, std::string_view prompt, std::string& field, int options) {
-  int window = windows::kSearchPrompt;
-  kit::MakeWindow(program.kit, 10, 17, right, 19, 1, program.view.PopupColour(), "", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, prompt);
-    EditPromptField(program, window, field, options);
-    kit::RemoveWindow(program.kit, window);
-  }
+  // Enter and Esc both keep what was typed.
+  kit::AskInPromptLine(program.kit, windows::kSearchPrompt, {10, right, program.view.PopupColour(), "", prompt}, field,
+                       {options});
   program.screen().ShowCursor(false);
 }
 

@@ -63,11 +63,7 @@ void ApplyOrder(store::RecordTable& table, const std::vector<SortKey>& keys) {
 std::string AskSortLine(Program& program, int window) {
   kit::PrintInWindow(program.kit, window, " Which line should we sort on? (1 to 9): ");
   std::string sortLine = "1";
-  int position = 1;
-  int exitCode = kit::fieldexit::NotRun;
-  do {
-    kit::FieldEditor(program.kit, window, sortLine, 1, kLineOptions, kit::exitkey::Esc, "", position, exitCode);
-  } while (exitCode == kit::fieldexit::Continue);
+  kit::EditFieldToEnd(program.kit, window, sortLine, {kLineOptions});
   return sortLine;
 }
 

@@ -48,18 +48,10 @@ bool StaysHere(const std::string& typed, const std::string& oldValue, const Dire
 // The field as the user left it; empty after Esc.
 std::string AskDirectory(Program& program) {
   std::string field = DisplayDirectory() + std::string(kRoomToType, ' ');
-  int exitCode = kit::fieldexit::NotRun;
-  int window = windows::kDirectoryPrompt;
-  kit::MakeWindow(program.kit, 10, 17, 75, 19, 1, program.view.PopupColour(), "Please Enter Drive\\Directory to Use",
-                  window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "Drive\\Directory Name: ");
-    int position = 1;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kDirectoryOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  const int exitCode = kit::AskInPromptLine(
+      program.kit, windows::kDirectoryPrompt,
+      {10, 75, program.view.PopupColour(), "Please Enter Drive\\Directory to Use", "Drive\\Directory Name: "}, field,
+      {kDirectoryOptions});
   program.screen().ShowCursor(false);
   kit::HideMouse(program.kit);
   return exitCode == kit::fieldexit::Enter ? Trimmed(field) : "";
