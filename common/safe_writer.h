@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class SafeWriter {
   FileStatus Begin(const std::string& target, const std::string& tempName = "");
   FileStatus Write(const void* data, std::size_t size);
   FileStatus Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  // Writes at `offset` of the temp file, leaving its file offset alone.
+  FileStatus WriteAt(off_t offset, const void* data, std::size_t size);
+  // Makes the temp file `size` bytes long (a longer one ends in a hole)
+  // and moves its file offset to the end, so Write appends after it.
+  FileStatus Resize(off_t size);
   FileStatus Commit();
   void Abort();
   // The temp file between Begin and Commit (-1 otherwise), for copies that
@@ -54,5 +60,14 @@ class SafeWriter {
 // Replaces (or creates) `target` with exactly `bytes`, crash-safely.
 FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action,
                        FileOps& ops = RealFileOps(), const std::string& tempName = "");
+
+// Copies the first `length` bytes of `in` (from its start) into the
+// writer's temp file (from its start), which then ends there. Only the
+// data of the file is copied, by the kernel where it can (copy_file_range),
+// else in pieces of 4096 bytes; the holes of a sparse file stay holes,
+// so a note file of many gigabytes that holds a few notes costs neither
+// the time nor the disk space of its size. Memory does not grow with it.
+FileStatus CopyFileStart(int in, const std::string& inName, std::uint64_t length, SafeWriter& writer,
+                         std::string_view action, FileOps& ops = RealFileOps());
 
 }  // namespace tessel::dosfile

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
 #include "common/safe_writer.h"
 #include "tesport/card_layout.h"
 
 namespace tessel::tesport {
 
 inline constexpr int kMaxCards = 1201;
-inline constexpr const char* kCardTempName = "tempfile.$$$";
 
 struct ImportOptions {
   bool split = false;      // more card files when one is full

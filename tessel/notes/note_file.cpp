@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <new>
 #include <cerrno>
 
 #include "common/card.h"
@@ -27,7 +30,7 @@ std::array<bool, 256> HeldByOthers(const store::RecordTable& table) {
 
 }  // namespace
 
-std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, "tsn"); }
+std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, Companion::Notes); }
 
 NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   NoteFile file;
@@ -37,7 +40,10 @@ NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   if (file.status) {
     struct stat st;
     if (ops.Fstat(fd, &st) == 0) {
-      file.noteCount = int(NoteCount(std::size_t(st.st_size)));
+      // A card file reaches at most kMaxNotes slots; a larger file (one
+      // grown or planted by something else) counts as full, never as
+      // millions of notes.
+      file.noteCount = int(std::min<std::uint64_t>(NoteCount(std::size_t(st.st_size)), kMaxNotes));
     } else {
       file.status = FileStatus::Failed(kAction, file.name, "size", errno);
     }
@@ -102,15 +108,94 @@ std::string WithSlot(const std::string& noteBytes, int slot, const std::string& 
   return bytes;
 }
 
-dosfile::FileStatus WriteNoteSlot(const std::string& name, int slot, const NoteText& lines, dosfile::FileOps& ops) {
-  std::string old;
-  FileStatus status = dosfile::ReadWholeFile(name, old, kAction, ops);
+namespace {
+
+// The note file rewritten through the writer with slot `slot` set: the
+// old file is cloned (or its data copied, holes kept as holes) up to its
+// whole slots, so nothing of it is held in memory whatever its size, and
+// the slot is written over the copy, or after it behind blank slots.
+FileStatus WriteWithSlot(int in, const std::string& name, std::uint64_t size, int slot, const std::string& slotBytes,
+                         dosfile::SafeWriter& writer, dosfile::FileOps& ops) {
+  const std::uint64_t whole = NoteCount(std::size_t(size)) * kNoteSlotSize;
+  const std::uint64_t start = std::uint64_t(slot - 1) * kNoteSlotSize;
+  if (start < whole) {
+    FileStatus status;
+    if (ops.Clone(in, writer.descriptor()) != 0) status = dosfile::CopyFileStart(in, name, size, writer, kAction, ops);
+    if (status) status = writer.WriteAt(off_t(start), slotBytes.data(), slotBytes.size());
+    return status;
+  }
+  FileStatus status = dosfile::CopyFileStart(in, name, whole, writer, kAction, ops);
+  // Slots between the end of the file and this one belong to records
+  // whose notes were never written: they become empty pages.
+  const std::string blank = BlankNoteSlot();
+  for (std::uint64_t at = whole; status && at < start; at += kNoteSlotSize) status = writer.Write(blank);
+  if (status) status = writer.Write(slotBytes);
+  // A short tail after the whole slots stays after them.
+  std::string tail(std::size_t(size - whole), '\0');
+  if (!status) return status;
+  const ssize_t got = dosfile::PreadFully(ops, in, tail.data(), tail.size(), off_t(whole));
+  if (got < 0) return FileStatus::Failed(kAction, name, "read", errno);
+  status = writer.Write(tail.data(), std::size_t(got));
+  return status;
+}
+
+// True when slot `slot` of the open file already holds exactly `slotBytes`.
+bool SlotHolds(int in, std::uint64_t size, int slot, const std::string& slotBytes, dosfile::FileOps& ops) {
+  const std::uint64_t start = std::uint64_t(slot - 1) * kNoteSlotSize;
+  if (start + kNoteSlotSize > size) return false;
+  std::string stored(kNoteSlotSize, '\0');
+  return dosfile::PreadFully(ops, in, stored.data(), stored.size(), off_t(start)) == ssize_t(stored.size()) &&
+         stored == slotBytes;
+}
+
+}  // namespace
+
+dosfile::FileStatus WriteNoteSlot(const std::string& name, int slot, const NoteText& lines,
+                                  dosfile::FileOps& ops) try {
+  const std::string slotBytes = EncodeNoteSlot(lines);
+  // The old note file: closed once it is read, and on any other way out.
+  struct OldFile {
+    dosfile::FileOps& ops;
+    int fd = -1;
+    void Close() {
+      const int open = fd;
+      fd = -1;
+      if (open >= 0) ops.Close(open);
+    }
+    // Only on the way out of an exception (memory ran out): closed
+    // directly, since nothing may be thrown from here.
+    ~OldFile() {
+      if (fd >= 0) ::close(fd);
+    }
+  } old{ops};
+  FileStatus status = dosfile::OpenRegularFile(name, old.fd, kAction, ops);
   if (!status && status.errorNumber != ENOENT) return status;
-  if (!status) old.clear();
-  const std::string bytes = WithSlot(old, slot, EncodeNoteSlot(lines));
-  // The slot already holds exactly these bytes: the disk is left alone.
-  if (status && bytes == old) return FileStatus::Ok();
-  return dosfile::ReplaceFile(name, bytes, kAction, ops);
+  std::uint64_t size = 0;
+  if (old.fd >= 0) {
+    struct stat info {};
+    if (ops.Fstat(old.fd, &info) != 0) {
+      status = FileStatus::Failed(kAction, name, "size", errno);
+      old.Close();
+      return status;
+    }
+    size = std::uint64_t(info.st_size);
+    // The slot already holds exactly these bytes: the disk is left alone.
+    if (SlotHolds(old.fd, size, slot, slotBytes, ops)) {
+      old.Close();
+      return FileStatus::Ok();
+    }
+  }
+  dosfile::SafeWriter writer(ops, kAction);
+  status = writer.Begin(name);
+  // A missing note file is written as an empty one would be.
+  if (status) status = WriteWithSlot(old.fd, name, size, slot, slotBytes, writer, ops);
+  old.Close();
+  if (status) status = writer.Commit();
+  return status;  // the writer removes its temp file on any failure
+} catch (const std::bad_alloc&) {
+  // Reported like a failed write: the old note file stays, and the note
+  // window keeps the lines.
+  return FileStatus::Failed(kAction, name, "write", ENOMEM);
 }
 
 int ChooseNoteNumber(const store::RecordTable& table, int noteCount) {

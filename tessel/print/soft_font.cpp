@@ -1,7 +1,9 @@
 #include "tessel/print/soft_font.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "kit/kit.h"
@@ -24,25 +26,54 @@ using editor::kPanelColour;
 constexpr std::uint32_t kChunk = 4096;
 constexpr int kCounterColumn = 14;
 
+// A failure of the font file itself (not of the printer): what happened
+// to the file, for the message slot.
+struct FontFileError {
+  dosfile::FileStatus status;
+};
+
+// The font's name without ".FNT" and the reason, in the 19 characters of
+// the message slot: "COURIER: Not found"; a long name gives up the blank,
+// then its own end.
+std::string FontProblemText(const std::string& name, int error, std::string_view reason) {
+  std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
+  const std::string because = reason.empty() ? dosfile::ShortReason(error) : std::string(reason);
+  std::string text = base + ": " + because;
+  if (text.size() > std::size_t(kMessageWidth)) text = base + ":" + because;
+  if (text.size() > std::size_t(kMessageWidth)) {
+    base.resize(std::size_t(kMessageWidth) - 1 - std::min(because.size(), std::size_t(kMessageWidth) - 2));
+    text = (base + ":" + because).substr(0, std::size_t(kMessageWidth));
+  }
+  return text;
+}
+
+[[noreturn]] void FontFails(const std::string& name, std::string_view step, int error, std::string_view reason = "") {
+  FontFileError failure{dosfile::FileStatus::Failed("Font", name, step, error)};
+  failure.status.summary = FontProblemText(name, error, reason);
+  throw failure;
+}
+
 // The font file, open for reading; closed on every path.
 class FontFile {
  public:
   explicit FontFile(dosfile::FileOps& ops) : ops_(ops) {}
   ~FontFile() { Close(); }
-  // Opens a plain file (a directory, a device or a named pipe is refused
-  // before anything is read from it) and gives its size.
+  // Opens a plain file (a directory, a device or a named pipe, also
+  // through a link, is refused before anything is read from it) and gives
+  // its size.
   std::uint32_t Open(const std::string& name) {
+    name_ = name;
     struct stat info {};
-    const dosfile::FileStatus opened = dosfile::OpenRegularFile(name, fd_, "Font", ops_, O_RDONLY, &info);
-    if (!opened) throw PrinterError{opened.errorNumber, opened.detail};
-    if (info.st_size > off_t(UINT32_MAX)) throw PrinterError{EFBIG, name + ": too large"};
+    dosfile::FileStatus status = dosfile::OpenRegularFile(name, fd_, "Font", ops_, O_RDONLY, &info);
+    if (!status) FontFails(name, "open", status.errorNumber);
+    if (info.st_size > off_t(UINT32_MAX)) FontFails(name, "size", EFBIG);
     return std::uint32_t(info.st_size);
   }
   // Exactly `count` bytes; a file that shrank or vanished under us fails.
   void Read(char* buffer, std::uint32_t count) {
     const ssize_t got = dosfile::ReadFully(ops_, fd_, buffer, count);
-    if (got < 0) throw PrinterError{errno, "font file: read"};
-    if (std::uint32_t(got) < count) throw PrinterError{EIO, "font file: ended before its size"};
+    if (got < 0) FontFails(name_, "read", errno);
+    if (std::uint32_t(got) < count) FontFails(name_, "read: ended before its size", EIO, "Cut short");
   }
   void Close() {
     if (fd_ >= 0) ops_.Close(fd_);
@@ -51,6 +82,7 @@ class FontFile {
 
  private:
   dosfile::FileOps& ops_;
+  std::string name_;
   int fd_ = -1;
 };
 
@@ -102,8 +134,10 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
   RawPrinterChannel channel(program.print.printer);
   FontFile file(ops);
   try {
-    channel.Open();
+    // The file first: one that cannot be read costs the printer nothing
+    // (its fonts are deleted only when a font is on its way).
     const std::uint32_t size = file.Open(name);
+    channel.Open();
     editor::ClearMessage(program);
     editor::PrintAt(program, kMessageRow, kMessageColumn, "Sending\xAF", kLabelColour);
     program.console.Refresh();
@@ -141,6 +175,17 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
     } catch (const PrinterError&) {
     }
     ShowDownloadProblem(program);
+    editor::SetColour(program, kPanelColour);
+    return;
+  } catch (const FontFileError& failure) {
+    // The file is at fault, not the printer: its name and what happened
+    // to it, as for any other file.
+    file.Close();
+    try {
+      channel.Close();
+    } catch (const PrinterError&) {
+    }
+    editor::ReportFileStatus(program, failure.status);
     editor::SetColour(program, kPanelColour);
     return;
   }

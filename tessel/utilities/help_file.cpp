@@ -1,5 +1,6 @@
 #include "tessel/utilities/help_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,10 +85,22 @@ bool HelpFile::ReadLine(int line, std::string& text) {
   return true;
 }
 
-int HelpFile::FindLine(int from, std::string_view text) {
+int HelpFile::NextLineWithData(int line) {
+  if (inMemory_ || fd_ < 0) return line;
+  const off_t at = off_t(std::uint64_t(line - 1) * kHelpLineBytes);
+  const off_t data = ops_.Lseek(fd_, at, SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? lines_ + 1 : line;  // ENXIO: a hole to the end
+  if (data <= at) return line;
+  return int(std::min<std::uint64_t>(std::uint64_t(data) / kHelpLineBytes + 1, std::uint64_t(lines_) + 1));
+}
+
+int HelpFile::FindLine(int from, std::string_view text, const SearchCheck& keepGoing) {
   if (text.empty()) return 0;
   std::array<char, kHelpLineWidth> folded;
   for (int first = std::max(from, 1); first <= lines_; first += kSearchChunkLines) {
+    if (keepGoing && first > std::max(from, 1) && !keepGoing()) return kSearchStopped;
+    first = NextLineWithData(first);
+    if (first > lines_) break;
     const int count = std::min(kSearchChunkLines, lines_ - first + 1);
     if (!ReadPage(first, count)) return 0;
     for (int i = 0; i < count; ++i) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tessel/window_numbers.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;
@@ -21,6 +23,6 @@ std::string FindHelpFile(const std::vector<std::string>& directories);
 
 // Shows the help file until Esc or F1; "No Tessel.Hlp File " in the
 // message slot when there is none.
-void HelpViewer(Program& program);
+void HelpViewer(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel::utilities

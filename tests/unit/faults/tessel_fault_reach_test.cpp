@@ -92,7 +92,8 @@ TEST(TesselFaultReach, ANoteWriteReportsAFailureAtAnyCallAndKeepsTheOldNotes) {
     }
   });
   EXPECT_EQ(written.substr(written.size() - kNoteSlotSize), EncodeNoteSlot(lines));
-  EXPECT_TRUE(Made(steps, FileStep::Read) && Made(steps, FileStep::Write));
+  EXPECT_TRUE(Made(steps, FileStep::Fstat)) << "the old note file's size goes through the file layer";
+  EXPECT_TRUE(Made(steps, FileStep::Write) || Made(steps, FileStep::Pwrite));
   EXPECT_GE(reported, 6);
 }
 
@@ -156,7 +157,7 @@ TEST(TesselFaultReach, ATwoByFourListFailsAtAnyCallOfItsTitleOrPrintsTheSameList
   }
 }
 
-TEST(TesselFaultReach, AFontDownloadShowsTheErrorAtAnyCallAndLeavesTheFontFile) {
+TEST(TesselFaultReach, AFontDownloadNamesTheFailureAtAnyCallAndLeavesTheFontFile) {
   const std::string font = std::string(5000, 'F') + "\x1a" + std::string(100, 'G');
   std::string sent;
   int reported = 0;
@@ -164,13 +165,13 @@ TEST(TesselFaultReach, AFontDownloadShowsTheErrorAtAnyCallAndLeavesTheFontFile) 
     Fresh fresh;
     WriteFileBytes("SOFT.FNT", font);
     fresh.program.print.printer.SetTarget("printer.out", fresh.dir.path().string());
-    fresh.console.Type("x");  // the key that closes the error window
     print::DownloadSoftFont(fresh.program, "SOFT.FNT", ops);
     const std::string printer = std::filesystem::exists("printer.out") ? ReadFileBytes("printer.out") : "";
     if (fault.call == 0) sent = printer;
     if (fresh.Slot().find("Downloaded") == std::string::npos) {
       ++reported;
-      EXPECT_TRUE(fresh.console.script.empty()) << fault.where() << ": the error window waited for its key";
+      EXPECT_NE(fresh.Slot().find("SOFT"), std::string::npos) << fault.where() << ": " << fresh.Slot();
+      EXPECT_EQ(fresh.console.BeepCount(), 1) << fault.where();
     } else {
       EXPECT_EQ(printer, sent) << fault.where();
     }
