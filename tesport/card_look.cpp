@@ -3,16 +3,11 @@
 #include <cctype>
 #include <ctime>
 
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -33,7 +28,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 bool LooksLikePhone(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   int digits = 0;
   for (char c : text) {
     if (IsDigit(c)) ++digits;
@@ -43,20 +38,20 @@ bool LooksLikePhone(std::string_view text) {
 }
 
 bool LooksLikeEmail(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   std::size_t at = text.find('@');
   return at != std::string_view::npos && at > 0 && at + 1 < text.size() && text.find(' ') == std::string_view::npos &&
          text.find('@', at + 1) == std::string_view::npos;
 }
 
 bool LooksLikeUrl(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   return text.find(' ') == std::string_view::npos &&
          (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://") || StartsWithNoCase(text, "www."));
 }
 
 std::string DateFromCard(std::string_view text, int currentYear) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   bool noYear = text.size() == 7 && text.starts_with("--");
   if (!noYear && text.size() != 8) return {};
   std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
@@ -77,15 +72,15 @@ std::string DateFromCard(std::string_view text, int currentYear) {
 
 Address SplitLocality(std::string_view line) {
   Address a;
-  line = Trim(line);
+  line = TrimSpaces(line);
   std::size_t comma = line.find(", ");
-  a.locality = Trim(line.substr(0, comma));
+  a.locality = TrimSpaces(line.substr(0, comma));
   if (comma == std::string_view::npos) return a;
-  std::string_view rest = Trim(line.substr(comma + 2));
+  std::string_view rest = TrimSpaces(line.substr(comma + 2));
   std::size_t next = rest.find(", ");
   if (next != std::string_view::npos) {
-    a.country = Trim(rest.substr(next + 2));
-    rest = Trim(rest.substr(0, next));
+    a.country = TrimSpaces(rest.substr(next + 2));
+    rest = TrimSpaces(rest.substr(0, next));
   }
   std::size_t space = rest.rfind(' ');
   std::string_view last = space == std::string_view::npos ? rest : rest.substr(space + 1);
@@ -93,7 +88,7 @@ Address SplitLocality(std::string_view line) {
     a.region = rest;
   } else {
     a.postalCode = last;
-    if (space != std::string_view::npos) a.region = Trim(rest.substr(0, space));
+    if (space != std::string_view::npos) a.region = TrimSpaces(rest.substr(0, space));
   }
   return a;
 }
@@ -130,10 +125,10 @@ std::string NoteBytes(const NoteText& note) {
 CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   CardFields f;
   const int year = ThisYear();
-  auto text = [&](int n) { return CardTextToUtf8(Trim(card.Line(n))); };
+  auto text = [&](int n) { return CardTextToUtf8(TrimSpaces(card.Line(n))); };
   f.name = text(1);
   for (int n = 2; n <= kLineCount; ++n) {
-    std::string_view bytes = Trim(card.Line(n));
+    std::string_view bytes = TrimSpaces(card.Line(n));
     if (bytes.empty()) continue;
     std::string value = CardTextToUtf8(bytes);
     std::string date = n == 9 ? DateFromCard(bytes, year) : std::string();
