@@ -194,9 +194,13 @@ FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string
                          FileOps& ops) {
   std::string path = DiskName(name);
   int fd = -1;
-  FileStatus status = OpenRegularFile(path, fd, action, ops);
+  struct stat st;
+  FileStatus status = OpenRegularFile(path, fd, action, ops, O_RDONLY, &st);
   if (!status) return status;
   bytes.clear();
+  // Room for the whole file at once: no copy of what was read so far each
+  // time the string grows.
+  if (st.st_size > 0) bytes.reserve(std::min(limit, std::size_t(st.st_size)));
   char piece[65536];
   while (bytes.size() < limit) {
     ssize_t got = ReadFully(ops, fd, piece, std::min(sizeof piece, limit - bytes.size()));
