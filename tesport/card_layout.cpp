@@ -1,4 +1,5 @@
 #include "tesport/card_layout.h"
+#include "tesport/text_trim.h"
 
 #include <cctype>
 #include <vector>
@@ -8,17 +9,11 @@
 namespace tessel::tesport {
 namespace {
 
-std::string_view TrimmedView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
+std::string Trimmed(std::string_view s) { return std::string(TrimSpacesAndLineEnds(s)); }
 
 // A value for one card line: line ends inside it become ", ".
 std::string OneLine(std::string_view text) {
-  const std::string_view trimmed = TrimmedView(text);
+  const std::string_view trimmed = TrimSpacesAndLineEnds(text);
   // Most values are one line with single blanks: those stay as they are.
   if (trimmed.find('\n') == std::string_view::npos && trimmed.find("  ") == std::string_view::npos)
     return std::string(trimmed);
@@ -69,7 +64,7 @@ class Layout {
       Note(label, text);
     }
     if (cut || tally_.charsReplaced > replaced)
-      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(TrimmedView(card_.record.Line(line))));
+      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(TrimSpacesAndLineEnds(card_.record.Line(line))));
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
@@ -159,10 +154,10 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
     card.record.SetLine(n, bytes);
     if (cut || tally.charsReplaced > replaced) changed.push_back(n);
   }
-  card.label = CardTextToUtf8(TrimmedView(card.record.Line(1))) + " (" + where + ")";
+  card.label = CardTextToUtf8(TrimSpacesAndLineEnds(card.record.Line(1))) + " (" + where + ")";
   for (int n : changed)
     tally.changes.push_back({card.label, LineName(n), raw.lines[std::size_t(n - 1)],
-                             CardTextToUtf8(TrimmedView(card.record.Line(n)))});
+                             CardTextToUtf8(TrimSpacesAndLineEnds(card.record.Line(n)))});
   card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
   if (raw.note) {
     NoteText note;
@@ -173,7 +168,7 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
       end = text.find('\n');
       std::string bytes = RawToBytes(text.substr(0, end), tally);
       if (line == note.size()) {
-        cut = cut || !TrimmedView(bytes).empty();
+        cut = cut || !TrimSpacesAndLineEnds(bytes).empty();
       } else {
         cut = cut || bytes.size() > kNoteLineWidth;
         note[line++] = bytes.substr(0, kNoteLineWidth);
@@ -291,7 +286,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
 bool HasNoText(const ImportedCard& card) {
   if (card.note) return false;
   for (int n = 1; n <= kLineCount; ++n)
-    if (!TrimmedView(card.record.Line(n)).empty()) return false;
+    if (!TrimSpacesAndLineEnds(card.record.Line(n)).empty()) return false;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "common/program_info.h"
+#include "common/safe_writer.h"
 #include "tesport/card_layout.h"
 #include "tesport/exporter.h"
 #include "tesport/importer.h"

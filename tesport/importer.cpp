@@ -1,7 +1,5 @@
 #include "tesport/importer.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <list>
@@ -9,6 +7,7 @@
 #include <optional>
 
 #include "common/card_lock.h"
+#include "common/safe_writer.h"
 #include "common/terminating_signals.h"
 #include "tesport/card_target.h"
 #include "tesport/csv.h"
@@ -144,7 +143,7 @@ dosfile::FileStatus WriteAll(const std::vector<FileWrite>& writes, dosfile::File
     status = temps[i]->Begin(writes[i].path, writes[i].tempName);
     if (status) status = temps[i]->Write(writes[i].bytes);
     // Only a hint to start writing back now: a failure shows in the fsync.
-    if (status) ::sync_file_range(temps[i]->descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (status) ops.StartWriteback(temps[i]->descriptor());
   }
   if (status) status = renameUpTo(writes.size());
   if (status) return status;
