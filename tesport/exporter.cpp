@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 #include "tesport/card_target.h"
 #include "tesport/csv_contacts.h"
@@ -41,7 +40,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
 
 std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
   std::vector<std::string> uids;
-  std::map<std::string, int> seen;
+  std::unordered_map<std::string, int> seen;
   for (const CardRecord& card : cards) {
     // FNV-1a, 64 bits, over the 35 bytes of line 1.
     uint64_t hash = 14695981039346656037ull;
@@ -49,9 +48,8 @@ std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
       hash ^= static_cast<unsigned char>(c);
       hash *= 1099511628211ull;
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string uid = std::string("tessel-") + hex;
+    std::string uid = "tessel-0000000000000000";
+    for (std::size_t i = uid.size(); hash != 0; hash >>= 4) uid[--i] = "0123456789abcdef"[hash & 0xF];
     int n = ++seen[uid];
     if (n > 1) uid += '-' + std::to_string(n);
     uids.push_back(uid);
