@@ -1,0 +1,58 @@
+// What sync remembers between runs, in a folder beside the card file (the
+// card file's name with ".$$S", ADDRESS.$$S): one file per synced pair
+// with the contact's UID, its vdir file name, the vCard as it was at the
+// last sync (the base) and the card with its note as it was then. A pair
+// file is replaced in one step; one that cannot be read counts as absent
+// (its card and contact then meet again as new ones, and match).
+//
+// The card file and its note file change together through a journal in
+// the same folder: it holds both files' new bytes and what each was
+// before, is written before either file, and is removed once both are
+// replaced. A run that finds one finishes it first: each file that is as
+// it was before is replaced; when either file has changed otherwise since,
+// the journal is out of date and dropped.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dosfile.h"
+#include "tesport/sync_card.h"
+
+namespace tessel::tesport {
+
+inline constexpr const char* kSyncStateExtension = "$$S";
+
+struct SyncPair {
+  std::string uid;
+  std::string file;   // the vCard's file name in the vdir
+  std::string vcard;  // the base vCard's bytes
+  SyncCard card;      // the base card
+};
+
+// The pair file's name for a UID.
+std::string PairFileName(const std::string& uid);
+std::string PairText(const SyncPair& pair);
+std::optional<SyncPair> ParsePair(const std::string& text);
+
+// The pairs of the state folder (none when it is missing), in file-name
+// order; `unreadable` gets the names of pair files that are not.
+std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::string>& unreadable,
+                                    dosfile::FileOps& ops);
+
+// Both files' bytes after the step (nullopt: the file is removed) and
+// before it.
+struct TwoFileStep {
+  std::string cardFile, noteFile;
+  std::optional<std::string> cardBefore, cardAfter, notesBefore, notesAfter;
+};
+
+// Replaces the note file, then the card file, under the journal.
+dosfile::FileStatus RunTwoFileStep(const std::string& stateFolder, const TwoFileStep& step, dosfile::FileOps& ops);
+// Finishes a step that a run cut short; true in `finished` when it did.
+dosfile::FileStatus FinishTwoFileStep(const std::string& stateFolder, const std::string& cardFile,
+                                      const std::string& noteFile, bool& finished, dosfile::FileOps& ops);
+// True when the folder holds a journal.
+bool TwoFileStepPending(const std::string& stateFolder);
+
+}  // namespace tessel::tesport
