@@ -43,7 +43,7 @@ struct Entry {
 // A card of the card file as the run leaves it.
 struct CardOut {
   SyncCard card;
-  CardRecord record;             // the record as it was, for a card left unchanged
+  CardRecord record = BlankRecord();  // the record as it was, for a card left unchanged
   std::optional<NoteText> note;  // the note as it was, likewise
   bool changed = false;          // written from `card`
   int oldIndex = -1;             // its place in the card file before, -1 when new
@@ -385,8 +385,8 @@ class SyncRun {
       // Changed there: it comes back (or is already back, from a run
       // cut short).
       SyncCard view = RemoteView(*entry, pair);
-      for (std::size_t k = 0; k < cards_.size(); ++k)
-        if (!cardPaired[k] && cards_[k].card == view) {
+      for (std::size_t k = 0; k < cardPaired.size(); ++k)
+        if (!cardPaired[k] && !cards_[k].deleted && cards_[k].card == view) {
           cardPaired[k] = true;
           KeepPair({pair.uid, entry->file, entry->bytes, view}, true);
           return;
@@ -484,7 +484,7 @@ class SyncRun {
         o.record = c.record;
         o.note = c.record.HasNote() ? c.note : std::nullopt;
       }
-      o.order = c.record.HasNote() && c.oldIndex >= 0 ? c.record.NoteIndex() : 1000 + int(out.size());
+      o.order = c.oldIndex >= 0 && c.record.HasNote() ? c.record.NoteIndex() : 1000 + int(out.size());
       out.push_back(std::move(o));
     }
     std::vector<std::size_t> withNotes;
@@ -515,10 +515,10 @@ class SyncRun {
       dosfile::FileStatus status = RunTwoFileStep(stateFolder_, step, ops_);
       if (!status) throw Refusal{"sync failed: " + status.detail + "; the card and note files are as they were."};
     }
-    for (const auto& [file, bytes] : vcardWrites_) {
-      dosfile::FileStatus status = dosfile::ReplaceFile(PathOf(file), bytes, kAction, ops_, PathOf(kTempPrefix + file + ".tmp"));
-      if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
-    }
+    std::vector<FileWrite> writes;
+    for (const auto& [file, bytes] : vcardWrites_) writes.push_back({PathOf(file), PathOf(kTempPrefix + file + ".tmp"), bytes});
+    dosfile::FileStatus status = ReplaceFiles(writes, ops_);
+    if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
     for (const std::string& file : vcardDeletes_)
       if (ops_.Unlink(PathOf(file)) != 0 && errno != ENOENT)
         throw Refusal{"sync failed: " + PathOf(file) + ": delete: " + std::strerror(errno) +
@@ -526,10 +526,13 @@ class SyncRun {
     if (pairWrites_.empty() && keptPairs_.size() == pairs_.size()) return;
     if (::mkdir(stateFolder_.c_str(), 0777) != 0 && errno != EEXIST)
       throw Refusal{"sync failed: " + stateFolder_ + ": mkdir: " + std::strerror(errno) + "; the next sync finishes the work."};
+    writes.clear();
     for (const SyncPair& pair : pairWrites_) {
-      dosfile::FileStatus status = dosfile::ReplaceFile(Join(stateFolder_, PairFileName(pair.uid)), PairText(pair), kAction, ops_);
-      if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
+      std::string path = Join(stateFolder_, PairFileName(pair.uid));
+      writes.push_back({path, path + ".$$$", PairText(pair)});
     }
+    status = ReplaceFiles(writes, ops_);
+    if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
     for (const std::string& name : FolderNames(stateFolder_))
       if (name.ends_with(".pair") && !keptPairs_.count(name)) ops_.Unlink(Join(stateFolder_, name));
   }

@@ -1,11 +1,14 @@
 #include "tesport/sync_state.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 
 #include "common/terminating_signals.h"
 
@@ -146,6 +149,71 @@ std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::
     else unreadable.push_back(Join(folder, name));
   }
   return pairs;
+}
+
+dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::FileOps& ops) {
+  if (writes.empty()) return dosfile::FileStatus::Ok();
+  const DeferTerminatingSignals wait;
+  std::vector<const FileWrite*> written;
+  auto fail = [&](const std::string& name, const char* step, int error) {
+    for (const FileWrite* w : written) ops.Unlink(w->temp);
+    return dosfile::FileStatus::Failed(kAction, name, step, error);
+  };
+  for (const FileWrite& w : writes) {
+    struct stat st;
+    const bool exists = ::stat(w.path.c_str(), &st) == 0;
+    if (exists && ops.Access(w.path, W_OK) != 0) return fail(w.path, "open", errno);
+    // A leftover temp file (or anything planted under its name) is
+    // removed, never written through.
+    if (ops.Unlink(w.temp) != 0 && errno != ENOENT) return fail(w.temp, "remove", errno);
+    int fd = ops.Open(w.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) return fail(w.temp, "create", errno);
+    written.push_back(&w);
+    for (std::size_t done = 0; done < w.bytes.size();) {
+      ssize_t n = ops.Write(fd, w.bytes.data() + done, w.bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        int error = n < 0 ? errno : ENOSPC;
+        ops.Close(fd);
+        return fail(w.temp, "write", error);
+      }
+      done += std::size_t(n);
+    }
+    if (exists && ops.Fchmod(fd, st.st_mode & 07777) != 0) {
+      int error = errno;
+      ops.Close(fd);
+      return fail(w.temp, "chmod", error);
+    }
+    // The write-back starts now, so that the flushes below mostly find it
+    // done.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (ops.Close(fd) != 0) return fail(w.temp, "close", errno);
+  }
+  for (const FileWrite& w : writes) {
+    int fd = ops.Open(w.temp, O_RDONLY, 0);
+    if (fd < 0) return fail(w.temp, "open", errno);
+    int synced = ops.Fsync(fd) == 0 ? 0 : errno;
+    ops.Close(fd);
+    if (synced != 0) return fail(w.temp, "fsync", synced);
+  }
+  std::set<std::string> folders;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (ops.Rename(writes[i].temp, writes[i].path) != 0) {
+      int error = errno;
+      written.erase(written.begin(), written.begin() + long(i));
+      return fail(writes[i].path, "rename", error);
+    }
+    std::size_t slash = writes[i].path.rfind('/');
+    folders.insert(slash == std::string::npos ? "." : slash == 0 ? "/" : writes[i].path.substr(0, slash));
+  }
+  for (const std::string& folder : folders) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      ops.Fsync(dir);
+      ::close(dir);
+    }
+  }
+  return dosfile::FileStatus::Ok();
 }
 
 bool TwoFileStepPending(const std::string& stateFolder) {

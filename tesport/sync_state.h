@@ -40,6 +40,16 @@ std::optional<SyncPair> ParsePair(const std::string& text);
 std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::string>& unreadable,
                                     dosfile::FileOps& ops);
 
+// Many files replaced (or created) crash-safely in one go: each through a
+// temp file (`temp` beside it), all written before any is flushed (so the
+// flushes overlap), each flushed to disk, then each
+// renamed over its target, the folders flushed last. A target keeps its
+// permissions. On a failure before the renames nothing is replaced.
+struct FileWrite {
+  std::string path, temp, bytes;
+};
+dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::FileOps& ops);
+
 // Both files' bytes after the step (nullopt: the file is removed) and
 // before it.
 struct TwoFileStep {
