@@ -250,6 +250,25 @@ TEST_F(SyncMergeTest, ANoteAloneChangesOnEitherSide) {
   ExpectSettled();
 }
 
+TEST_F(SyncMergeTest, LineEndsFoldingRevAndProdidOfAServerAreNoChange) {
+  std::string file = SyncedAnn();
+  std::string bytes = ReadVcard(file), lf;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes.compare(i, 2, "\r\n") != 0) lf += bytes[i];
+  std::size_t fn = lf.find("FN:Ann Smith\n");
+  ASSERT_NE(fn, std::string::npos);
+  lf.replace(fn, 13, "FN:Ann \n Smith\nREV:20270101T000000Z\n");
+  lf.replace(lf.find("PRODID:"), 7, "PRODID:-//Server//x//EN\nX-IGNORED-PRODID:");
+  WriteVcard(file, lf.replace(lf.find("X-IGNORED-PRODID:"), 17, "X-SERVER:"));
+  // A property the server added is a change of the vCard, but of no field.
+  SyncResult run = Sync();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadVcard(file), lf) << "nothing is written back";
+  EXPECT_EQ(Cards()[0], Card(kAnn));
+  ExpectSettled();
+}
+
 TEST_F(SyncMergeTest, APhonesEditWinsOverTheStaleTesselCopy) {
   std::string file = SyncedAnn();
   // The phone rewrites FN and TEL but keeps the X-TESSEL- lines as they were.
