@@ -16,8 +16,6 @@ namespace tessel::tesport {
 namespace {
 
 constexpr const char* kPairHeading = "tesport sync pair 1\n";
-constexpr const char* kJournalHeading = "tesport sync journal 1\n";
-constexpr const char* kJournalName = "journal";
 constexpr const char* kAction = "Sync";
 
 uint64_t Hash(std::string_view bytes) {
@@ -27,71 +25,17 @@ uint64_t Hash(std::string_view bytes) {
 }
 
 void Put(std::string& out, std::string_view key, std::string_view value) {
-  out += key;
-  out += ' ';
-  out += std::to_string(value.size());
-  out += '\n';
-  out += value;
-  out += '\n';
-}
-
-void PutOptional(std::string& out, std::string_view key, const std::optional<std::string>& value) {
-  if (value) Put(out, key, *value);
-  else out += std::string(key) + " none\n";
-}
-
-// Reads "KEY LENGTH\nBYTES\n" (or "KEY none\n") at `at`.
-bool Get(std::string_view text, std::size_t& at, std::string_view key, std::optional<std::string>& value) {
-  std::size_t eol = text.find('\n', at);
-  if (eol == std::string_view::npos) return false;
-  std::string_view line = text.substr(at, eol - at);
-  if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ') return false;
-  std::string_view length = line.substr(key.size() + 1);
-  at = eol + 1;
-  if (length == "none") {
-    value.reset();
-    return true;
-  }
-  std::size_t n = 0;
-  if (length.empty() || length.size() > 9) return false;
-  for (char c : length) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + std::size_t(c - '0');
-  }
-  if (at + n + 1 > text.size() || text[at + n] != '\n') return false;
-  value = std::string(text.substr(at, n));
-  at += n + 1;
-  return true;
+  PutSyncField(out, key, std::string(value));
 }
 
 bool GetText(std::string_view text, std::size_t& at, std::string_view key, std::string& value) {
   std::optional<std::string> v;
-  if (!Get(text, at, key, v) || !v) return false;
+  if (!GetSyncField(text, at, key, v) || !v) return false;
   value = std::move(*v);
   return true;
 }
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
-
-std::optional<std::string> ReadIfThere(const std::string& path, dosfile::FileStatus& status, dosfile::FileOps& ops) {
-  if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
-  std::string bytes;
-  status.Merge(dosfile::ReadWholeFile(path, bytes, kAction, ops));
-  return bytes;
-}
-
-// Puts `after` in place of `path` (or removes it).
-dosfile::FileStatus Settle(const std::string& path, const std::optional<std::string>& after, dosfile::FileOps& ops,
-                           const std::string& temp) {
-  if (after) return dosfile::ReplaceFile(path, *after, kAction, ops, temp);
-  if (ops.Unlink(path) != 0 && errno != ENOENT) return dosfile::FileStatus::Failed(kAction, path, "delete", errno);
-  return dosfile::FileStatus::Ok();
-}
-
-std::string CardTemp(const std::string& cardFile) {
-  std::size_t slash = cardFile.rfind('/');
-  return (slash == std::string::npos ? "" : cardFile.substr(0, slash + 1)) + "tempfile.$$$";
-}
 
 }  // namespace
 
@@ -121,8 +65,9 @@ std::optional<SyncPair> ParsePair(const std::string& text) {
   if (!GetText(text, at, "uid", pair.uid) || !GetText(text, at, "file", pair.file) || !GetText(text, at, "card", lines) ||
       !GetText(text, at, "note", pair.card.note) || !GetText(text, at, "vcard", pair.vcard))
     return std::nullopt;
-  if (lines.size() != kNoteNumberOffset || pair.uid.empty() || pair.file.empty() ||
-      pair.file.find('/') != std::string::npos)
+  // The file name is one of the vdir's .vcf files, never a path.
+  if (lines.size() != kNoteNumberOffset || pair.uid.empty() || pair.file.size() < 5 || pair.file[0] == '.' ||
+      pair.file.find('/') != std::string::npos || pair.file.find('\0') != std::string::npos)
     return std::nullopt;
   for (int n = 1; n <= kLineCount; ++n)
     pair.card.lines[std::size_t(n - 1)] = lines.substr(LineOffset(n), LineWidth(n));
@@ -213,71 +158,6 @@ dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::
       ::close(dir);
     }
   }
-  return dosfile::FileStatus::Ok();
-}
-
-bool TwoFileStepPending(const std::string& stateFolder) {
-  return ::access(Join(stateFolder, kJournalName).c_str(), F_OK) == 0;
-}
-
-dosfile::FileStatus RunTwoFileStep(const std::string& stateFolder, const TwoFileStep& step, dosfile::FileOps& ops) {
-  const DeferTerminatingSignals wait;
-  std::string journal = kJournalHeading;
-  Put(journal, "cardfile", step.cardFile);
-  Put(journal, "notefile", step.noteFile);
-  PutOptional(journal, "cardbefore", step.cardBefore);
-  PutOptional(journal, "cardafter", step.cardAfter);
-  PutOptional(journal, "notesbefore", step.notesBefore);
-  PutOptional(journal, "notesafter", step.notesAfter);
-  const std::string journalName = Join(stateFolder, kJournalName);
-  dosfile::FileStatus status = dosfile::ReplaceFile(journalName, journal, kAction, ops);
-  if (!status) return status;
-  if (step.notesAfter != step.notesBefore) status = Settle(step.noteFile, step.notesAfter, ops, "");
-  if (status && step.cardAfter != step.cardBefore) status = Settle(step.cardFile, step.cardAfter, ops, CardTemp(step.cardFile));
-  if (!status) {
-    // Back as they were; when that fails too the journal stays, and the
-    // next run finishes the step.
-    dosfile::FileStatus back = Settle(step.noteFile, step.notesBefore, ops, "");
-    back.Merge(Settle(step.cardFile, step.cardBefore, ops, CardTemp(step.cardFile)));
-    if (back) ops.Unlink(journalName);
-    return status;
-  }
-  ops.Unlink(journalName);
-  return dosfile::FileStatus::Ok();
-}
-
-dosfile::FileStatus FinishTwoFileStep(const std::string& stateFolder, const std::string& cardFile,
-                                      const std::string& noteFile, bool& finished, dosfile::FileOps& ops) {
-  finished = false;
-  const std::string journalName = Join(stateFolder, kJournalName);
-  if (!TwoFileStepPending(stateFolder)) return dosfile::FileStatus::Ok();
-  std::string text;
-  dosfile::FileStatus status = dosfile::ReadWholeFile(journalName, text, kAction, ops);
-  if (!status) return status;
-  TwoFileStep step;
-  std::size_t at = std::string_view(kJournalHeading).size();
-  bool parsed = text.starts_with(kJournalHeading) && GetText(text, at, "cardfile", step.cardFile) &&
-                GetText(text, at, "notefile", step.noteFile) && Get(text, at, "cardbefore", step.cardBefore) &&
-                Get(text, at, "cardafter", step.cardAfter) && Get(text, at, "notesbefore", step.notesBefore) &&
-                Get(text, at, "notesafter", step.notesAfter);
-  const DeferTerminatingSignals wait;
-  // The journal names the files by their last part: the run may be started
-  // from another folder.
-  auto last = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
-  if (parsed && last(step.cardFile) == last(cardFile) && last(step.noteFile) == last(noteFile)) {
-    std::optional<std::string> card = ReadIfThere(cardFile, status, ops);
-    std::optional<std::string> notes = ReadIfThere(noteFile, status, ops);
-    if (!status) return status;
-    bool known = (card == step.cardBefore || card == step.cardAfter) &&
-                 (notes == step.notesBefore || notes == step.notesAfter);
-    if (known) {
-      if (notes != step.notesAfter) status = Settle(noteFile, step.notesAfter, ops, "");
-      if (status && card != step.cardAfter) status = Settle(cardFile, step.cardAfter, ops, CardTemp(cardFile));
-      if (!status) return status;
-      finished = true;
-    }
-  }
-  ops.Unlink(journalName);
   return dosfile::FileStatus::Ok();
 }
 

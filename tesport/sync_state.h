@@ -4,24 +4,18 @@
 // last sync (the base) and the card with its note as it was then. A pair
 // file is replaced in one step; one that cannot be read counts as absent
 // (its card and contact then meet again as new ones, and match).
-//
-// The card file and its note file change together through a journal in
-// the same folder: it holds both files' new bytes and what each was
-// before, is written before either file, and is removed once both are
-// replaced. A run that finds one finishes it first: each file that is as
-// it was before is replaced; when either file has changed otherwise since,
-// the journal is out of date and dropped.
+// The card file and its note file change together under a journal in the
+// same folder (common/sync_journal.h).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/dosfile.h"
+#include "common/sync_journal.h"
 #include "tesport/sync_card.h"
 
 namespace tessel::tesport {
-
-inline constexpr const char* kSyncStateExtension = "$$S";
 
 struct SyncPair {
   std::string uid;
@@ -49,20 +43,5 @@ struct FileWrite {
   std::string path, temp, bytes;
 };
 dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::FileOps& ops);
-
-// Both files' bytes after the step (nullopt: the file is removed) and
-// before it.
-struct TwoFileStep {
-  std::string cardFile, noteFile;
-  std::optional<std::string> cardBefore, cardAfter, notesBefore, notesAfter;
-};
-
-// Replaces the note file, then the card file, under the journal.
-dosfile::FileStatus RunTwoFileStep(const std::string& stateFolder, const TwoFileStep& step, dosfile::FileOps& ops);
-// Finishes a step that a run cut short; true in `finished` when it did.
-dosfile::FileStatus FinishTwoFileStep(const std::string& stateFolder, const std::string& cardFile,
-                                      const std::string& noteFile, bool& finished, dosfile::FileOps& ops);
-// True when the folder holds a journal.
-bool TwoFileStepPending(const std::string& stateFolder);
 
 }  // namespace tessel::tesport

@@ -2,7 +2,7 @@
 // seeded random moments, by the count of its file calls and by time; the
 // next run must leave the same cards and contacts as a run never cut,
 // with no contact duplicated or lost, and a run after it nothing to do.
-// TESSEL_SYNC_CRASH_TRIALS sets the number of trials (default 40).
+// TESSEL_SYNC_CRASH_TRIALS sets the number of trials (default 100).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,7 +103,7 @@ TEST_F(SyncCrashTrialTest, ARunKilledAnywhereIsFinishedByTheNext) {
   const long calls = counter.calls();
 
   const char* setting = std::getenv("TESSEL_SYNC_CRASH_TRIALS");
-  const int trials = setting ? std::atoi(setting) : 40;
+  const int trials = setting ? std::atoi(setting) : 100;
   std::mt19937 random(20270104);
   int killed = 0;
   for (int trial = 0; trial < trials; ++trial) {

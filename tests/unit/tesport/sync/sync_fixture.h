@@ -21,7 +21,7 @@ namespace tessel::tesport {
 
 struct TestCard {
   std::vector<std::string> lines;  // lines 1-9, missing ones blank
-  std::string note;                // lines joined by "\n"
+  std::string note = "";           // lines joined by "\n"
 };
 
 struct SyncResult {
