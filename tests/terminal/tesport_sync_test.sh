@@ -92,7 +92,7 @@ vds sync phone
 ada=$(grep -l '^FN:Ada Lovelace' "$work"/phone/*.vcf) || fail "Ada on the phone"
 
 # On the phone: Ada's number edited, a contact added.
-sed -i 's/^TEL;VALUE=text:+44 20 7946 0001/TEL;VALUE=text:+44 20 7946 9999/' "$ada"
+sed -i 's/^\(TEL[^:]*:\)+44 20 7946 0001/\1+44 20 7946 9999/' "$ada"
 grep -q '9999' "$ada" || fail "the phone's edit"
 printf '%s\r\n' 'BEGIN:VCARD' 'VERSION:3.0' 'UID:phone-grace' 'FN:Grace Hopper' 'TEL:+1 202 555 0199' \
   'EMAIL:grace@example.com' 'END:VCARD' > "$work/phone/phone-grace.vcf"
@@ -134,7 +134,7 @@ step "$tesport" sync address vdir
 vds sync cards
 vds sync phone
 charles=$(grep -l '^FN:Charles Babbage' "$work"/phone/*.vcf) || fail "Charles on the phone"
-grep -q '^TEL;VALUE=text:+44 20 7946 0042' "$charles" || fail "the phone should show the number edited in tessel"
+grep -q '^TEL[^:]*:+44 20 7946 0042' "$charles" || fail "the phone should show the number edited in tessel"
 grep -q '^NOTE:Difference engine' "$charles" || fail "Charles's note is kept"
 [ "$(ls "$work/phone" | wc -l)" -eq 3 ] || fail "the phone should have three contacts, no duplicate"
 step "$tesport" sync address vdir

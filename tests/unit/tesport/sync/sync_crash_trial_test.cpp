@@ -56,7 +56,7 @@ class SyncCrashTrialTest : public SyncTest {
     cards.erase(cards.begin() + 2);
     WriteCards(cards);
     // On the phone: Ed's e-mail, Flo deleted, Ann's street, a new contact.
-    EditVcard(fileOf["Ed"], "EMAIL:Ed@example.com", "EMAIL:ed@new.example");
+    EditVcard(fileOf["Ed"], "Ed@example.com", "ed@new.example");
     std::filesystem::remove(Vdir() / fileOf["Flo"]);
     EditVcard(fileOf["Ann"], ";;1 Main St;", ";;9 Elm Rd;");
     WriteVcard("phone-hal.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-hal\r\nFN:Hal\r\nTEL:360 555 0800\r\n"

@@ -97,6 +97,16 @@ class SyncTest : public ::testing::Test {
     WriteVcard(file, bytes);
   }
 
+  // Replaces the first content line that holds `text` by `line`.
+  void ReplaceLine(const std::string& file, const std::string& text, const std::string& line) {
+    std::string bytes = ReadVcard(file);
+    std::size_t at = bytes.find(text);
+    ASSERT_NE(at, std::string::npos) << text << " in " << bytes;
+    std::size_t start = bytes.rfind('\n', at) + 1, end = bytes.find("\r\n", at);
+    bytes.replace(start, end - start, line);
+    WriteVcard(file, bytes);
+  }
+
   SyncResult Sync(std::vector<std::string> options = {}) {
     std::vector<std::string> args{"sync"};
     args.insert(args.end(), options.begin(), options.end());

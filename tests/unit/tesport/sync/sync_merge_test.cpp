@@ -53,7 +53,7 @@ TEST_F(SyncMergeTest, EveryCellOfUnchangedChangedDeletedOnBothSides) {
       } else if (local == Side::Deleted) {
         WriteCards({});
       }
-      if (remote == Side::Changed) EditVcard(file, "EMAIL:ann@example.com", "EMAIL:ann@new.example");
+      if (remote == Side::Changed) EditVcard(file, "ann@example.com", "ann@new.example");
       if (remote == Side::Deleted) std::filesystem::remove(Vdir() / file);
 
       SyncResult run = Sync();
@@ -131,8 +131,8 @@ TEST_F(SyncMergeTest, ChangesInDifferentFieldsAreMergedAndTheSameChangeIsNoConfl
   card.lines[1] = Card({{"", "14 Oak Ave"}}).lines[1];  // street, on the card
   card.lines[4] = Card({{"", "", "", "", "ann@same.example"}}).lines[4];
   WriteCards({card});
-  EditVcard(file, "TEL;VALUE=text:360 555 0102", "TEL;VALUE=text:360 555 0777");  // memo 2, on the phone
-  EditVcard(file, "EMAIL:ann@example.com", "EMAIL:ann@same.example");          // line 5 both the same way
+  EditVcard(file, "360 555 0102", "360 555 0777");  // memo 2, on the phone
+  EditVcard(file, "ann@example.com", "ann@same.example");          // line 5 both the same way
   SyncResult run = Sync();
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   SyncCard now = AnnCard();
@@ -142,7 +142,10 @@ TEST_F(SyncMergeTest, ChangesInDifferentFieldsAreMergedAndTheSameChangeIsNoConfl
   SyncCard remote = VcardCards()[file];
   EXPECT_EQ(remote.Line(2), now.Line(2));
   EXPECT_EQ(remote.Line(7), now.Line(7));
-  EXPECT_EQ(ReadVcard(file).find("EMAIL:ann@same.example"), ReadVcard(file).rfind("EMAIL:ann@same.example"));
+  const std::string vcard = ReadVcard(file);
+  std::size_t emails = 0;
+  for (std::size_t at = vcard.find("\r\nEMAIL"); at != std::string::npos; at = vcard.find("\r\nEMAIL", at + 1)) ++emails;
+  EXPECT_EQ(emails, 1u) << "the same change is not written twice: " << vcard;
   ExpectSettled();
 }
 
@@ -162,7 +165,7 @@ TEST_F(SyncMergeTest, TheSameFieldChangedDifferentlyIsAConflictUnlessASideIsPref
     card.lines[3] = Card({{"", "", "", "360 555 0111"}}).lines[3];
     card.lines[1] = Card({{"", "14 Oak Ave"}}).lines[1];
     WriteCards({card, Card({{"Bob Jones"}}), Card({{"Fay Wong"}})});  // and a new card: done despite the conflict
-    EditVcard(file, "TEL;VALUE=text:360 555 0101", "TEL;VALUE=text:360 555 0222");
+    EditVcard(file, "360 555 0101", "360 555 0222");
     std::string vcardBefore = ReadVcard(file);
     SyncResult run = Sync(c.options);
     EXPECT_EQ(run.status, c.status) << run.err;
@@ -273,7 +276,7 @@ TEST_F(SyncMergeTest, APhonesEditWinsOverTheStaleTesselCopy) {
   std::string file = SyncedAnn();
   // The phone rewrites FN and TEL but keeps the X-TESSEL- lines as they were.
   EditVcard(file, "FN:Ann Smith", "FN:Ann Smith-Lee");
-  EditVcard(file, "TEL;VALUE=text:360 555 0101", "TEL;TYPE=cell:+1 360 555 0101");
+  ReplaceLine(file, "360 555 0101", "TEL;TYPE=cell:+1 360 555 0101");
   ASSERT_NE(ReadVcard(file).find("X-TESSEL-LINE1:Ann Smith\r\n"), std::string::npos);
   SyncResult run = Sync();
   ASSERT_EQ(run.status, 0) << run.err;
