@@ -230,6 +230,15 @@ class SyncRun {
     SyncCard view = pair.card;
     for (int f = 1; f <= kNoteField; ++f)
       if (now.Field(f) != base.Field(f)) view.Field(f) = now.Field(f);
+    // The vCard's NOTE also carries the card's further lines, and the
+    // import puts further phones and the like before it: where the note as
+    // the import reads it still begins as the base's did before the card's
+    // own note, only the rest is the note.
+    const std::string& own = pair.card.note;
+    if (view.note != pair.card.note && !own.empty() && base.note.size() > own.size() && base.note.ends_with(own)) {
+      std::string_view before = std::string_view(base.note).substr(0, base.note.size() - own.size());
+      if (view.note.starts_with(before)) view.note.erase(0, before.size());
+    }
     return view;
   }
 

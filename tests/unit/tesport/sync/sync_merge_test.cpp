@@ -253,6 +253,24 @@ TEST_F(SyncMergeTest, ANoteAloneChangesOnEitherSide) {
   ExpectSettled();
 }
 
+TEST_F(SyncMergeTest, APhonesEditOfTheNoteLeavesTheCardsFurtherLinesOnTheCard) {
+  // Memo 3 is no phone, e-mail or date: the export writes it into NOTE
+  // before the card's note.
+  SyncCard card = Card(kAnn);
+  card.lines[7] = Card({{"", "", "", "", "", "", "", "Met at the fair"}}).lines[7];
+  WriteCards({card});
+  ASSERT_EQ(Sync().status, 0);
+  std::string file = Vcards().begin()->first;
+  EditVcard(file, "NOTE:Met at the fair\\n\\nLikes tea.", "NOTE:Met at the fair\\n\\nLikes coffee.");
+  SyncResult run = Sync();
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<SyncCard> cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].note, "Likes coffee.");
+  EXPECT_EQ(Trimmed(cards[0].Line(8)), "Met at the fair");
+  ExpectSettled();
+}
+
 TEST_F(SyncMergeTest, LineEndsFoldingRevAndProdidOfAServerAreNoChange) {
   std::string file = SyncedAnn();
   std::string bytes = ReadVcard(file), lf;
