@@ -1,5 +1,6 @@
 #include "tesport/sync_vcard.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "tesport/card_layout.h"
@@ -124,17 +125,19 @@ class Patcher {
     const std::string value = CardUtf8(now);
     int at = -1;
     std::string head, oldBirthday;
+    // The country is the line's when it names one, else the vCard's own.
+    const bool hadCountry = before == Kind::Locality && !SplitLocality(CardUtf8(was)).country.empty();
     switch (before) {
       case Kind::Phone: at = Take("TEL", was, n, {"TEL:"}, head); break;
       case Kind::Email: at = Take("EMAIL", was, n, {"MAILTO:"}, head); break;
       case Kind::Url: at = Take("URL", was, n, {}, head); break;
       case Kind::Org: at = TakeFirst("ORG", head); break;
       case Kind::Birthday:
-        oldBirthday = Trim(UnescapeText(ValueOf(Find("BDAY") >= 0 ? doc_.lines[std::size_t(Find("BDAY"))].text : "")));
+        if (int bday = Find("BDAY"); bday >= 0) oldBirthday = Trim(UnescapeText(ValueOf(doc_.lines[std::size_t(bday)].text)));
         at = TakeFirst("BDAY", head);
         break;
       case Kind::Street: SetAddress(n, "", false); break;
-      case Kind::Locality: SetAddress(n, "", SplitLocality(CardUtf8(was)).country.size() > 0); break;
+      case Kind::Locality: SetAddress(n, "", hadCountry); break;
       case Kind::Other: noteDue_ = true; break;
       default: break;
     }
@@ -147,7 +150,7 @@ class Patcher {
       case Kind::Org: Put("ORG", head.empty() ? "ORG" : head, EscapeText(value), at); break;
       case Kind::Birthday: Put("BDAY", head.empty() ? "BDAY" : head, Birthday(now, oldBirthday), at); break;
       case Kind::Street: SetAddress(n, value, false); break;
-      case Kind::Locality: SetAddress(n, value, true); break;
+      case Kind::Locality: SetAddress(n, value, hadCountry); break;
       case Kind::Other: noteDue_ = true; break;
       case Kind::Blank:
         if (n == 1) SetName("");
@@ -240,11 +243,13 @@ class Patcher {
   // postal code and (when the line names one) country.
   void SetAddress(int n, const std::string& value, bool withCountry) {
     int at = -1;
-    for (int i = Find("ADR"); i >= 0; i = Find("ADR", i + 1))
-      if (at < 0 || Upper(HeadOf(doc_.lines[std::size_t(i)].text)).find("PREF") != std::string::npos) {
-        if (at >= 0) { at = i; break; }
+    for (int i = Find("ADR"); i >= 0; i = Find("ADR", i + 1)) {
+      if (at < 0) at = i;
+      if (Upper(HeadOf(doc_.lines[std::size_t(i)].text)).find("PREF") != std::string::npos) {
         at = i;
+        break;
       }
+    }
     std::vector<std::string> parts = at >= 0 ? Components(ValueOf(doc_.lines[std::size_t(at)].text))
                                              : std::vector<std::string>();
     parts.resize(std::max<std::size_t>(parts.size(), 7));
@@ -272,15 +277,15 @@ class Patcher {
     std::string text = Trim(line);
     if (text.starts_with("--")) return "--" + text.substr(2, 2) + text.substr(5, 2);
     std::string century;
-    if (old.size() >= 4 && std::isdigit(static_cast<unsigned char>(old[0])) && std::isdigit(static_cast<unsigned char>(old[1])) &&
-        std::isdigit(static_cast<unsigned char>(old[2])) && std::isdigit(static_cast<unsigned char>(old[3])))
+    if (old.size() >= 4 && std::all_of(old.begin(), old.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
       century = old.substr(0, 2);
-    if (century.empty()) return DateFromCard(text, 0) .empty() ? text : [&] {
-        std::time_t now = std::time(nullptr);
-        std::tm t{};
-        localtime_r(&now, &t);
-        return DateFromCard(text, t.tm_year + 1900);
-      }();
+    if (century.empty()) {
+      std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      std::string date = DateFromCard(text, local.tm_year + 1900);
+      return date.empty() ? text : date;
+    }
     std::string year = century + text.substr(0, 2), month = text.substr(3, 2), day = text.substr(6, 2);
     bool dashed = old.size() >= 5 && old[4] == '-';
     return dashed ? year + "-" + month + "-" + day : year + month + day;

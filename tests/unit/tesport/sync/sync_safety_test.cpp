@@ -77,6 +77,36 @@ TEST_F(SyncTest, AContactGoesRoundThroughACardEditLosingNothingElse) {
   ExpectSettled();
 }
 
+TEST_F(SyncTest, AnAddressLineEditedChangesOnlyItsPartsOfTheAddress) {
+  WriteVcard("home.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:home\r\nFN:Mo Reed\r\n"
+                         "ADR;TYPE=home:PO Box 5;Suite 2;12 Main St;Maple Falls;WA;98266;United Kingdom of Great Britain\r\n"
+                         "END:VCARD\r\n");
+  ASSERT_EQ(Sync().status, 0);
+  SyncCard card = Cards().at(0);
+  EXPECT_EQ(Trimmed(card.Line(2)), "12 Main St, Suite 2, PO Box 5");
+  EXPECT_EQ(Trimmed(card.Line(3)), "Maple Falls, WA 98266") << "the country is in the note: it does not fit";
+  struct Case {
+    int line;
+    const char* text;
+    const char* adr;
+  };
+  const Case cases[] = {
+      {3, "Maple Falls, WA 98999", "ADR;TYPE=home:PO Box 5;Suite 2;12 Main St;Maple Falls;WA;98999;United Kingdom of Great Britain"},
+      {3, "Oslo, 0150, Norway", "ADR;TYPE=home:PO Box 5;Suite 2;12 Main St;Oslo;;0150;Norway"},
+      {2, "9 Elm Rd", "ADR;TYPE=home:;;9 Elm Rd;Oslo;;0150;Norway"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    card.lines[std::size_t(c.line - 1)] = Card({{"", "", "", "", ""}}).lines[0];
+    card.lines[std::size_t(c.line - 1)].replace(0, std::string(c.text).size(), c.text);
+    WriteCards({card});
+    SyncResult run = Sync();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(NormalForm(ReadVcard("home.vcf")).find(std::string("\n") + c.adr + "\n"), std::string::npos)
+        << ReadVcard("home.vcf");
+    ExpectSettled();
+  }
+}
+
 TEST_F(SyncTest, AnUnreadableVcardIsNamedLeftAloneAndItsCardKept) {
   WriteCards({Card({{"Ann Smith", "", "", "360 555 0101"}}), Card({{"Bob Jones", "", "", "360 555 0200"}})});
   ASSERT_EQ(Sync().status, 0);
