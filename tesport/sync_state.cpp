@@ -63,7 +63,7 @@ std::optional<SyncPair> ParsePair(const std::string& text) {
   SyncPair pair;
   std::string lines;
   if (!GetText(text, at, "uid", pair.uid) || !GetText(text, at, "file", pair.file) || !GetText(text, at, "card", lines) ||
-      !GetText(text, at, "note", pair.card.note) || !GetText(text, at, "vcard", pair.vcard))
+      !GetText(text, at, "note", pair.card.note) || !GetText(text, at, "vcard", pair.vcard) || at != text.size())
     return std::nullopt;
   // The file name is one of the vdir's .vcf files, never a path.
   if (lines.size() != kNoteNumberOffset || pair.uid.empty() || pair.file.size() < 5 || pair.file[0] == '.' ||

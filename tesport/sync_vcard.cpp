@@ -339,7 +339,7 @@ std::string PropertyName(std::string_view line) {
 VcardLines VcardLines::Parse(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   VcardLines doc;
-  bool softBreak = false;
+  bool softBreak = false, afterBlank = false;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);
@@ -349,18 +349,24 @@ VcardLines VcardLines::Parse(std::string_view bytes) {
                                                                                                 : end + 1;
     start = next;
     std::string raw = std::string(text) + "\r\n";
+    const bool continuation = !text.empty() && (text[0] == ' ' || text[0] == '\t');
     if (softBreak) {
       doc.lines.back().text.pop_back();
       doc.lines.back().text += text;
       doc.lines.back().raw += raw;
-    } else if (!doc.lines.empty() && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
+    } else if (continuation && !doc.lines.empty() && !afterBlank) {
       doc.lines.back().text += text.substr(1);
       doc.lines.back().raw += raw;
     } else if (Trim(text).empty()) {
+      // A blank line ends the line before it: what continues after it is
+      // a line of its own (as the reader takes it).
+      afterBlank = true;
       continue;
     } else {
-      doc.lines.push_back({std::string(text), raw});
+      if (continuation) text.remove_prefix(1);
+      doc.lines.push_back({std::string(text), std::string(text) + "\r\n"});
     }
+    afterBlank = false;
     const std::string& logical = doc.lines.back().text;
     softBreak = !logical.empty() && logical.back() == '=' &&
                 Upper(HeadOf(logical)).find("QUOTED-PRINTABLE") != std::string::npos;
