@@ -56,9 +56,11 @@ std::string BaseNameOf(std::string_view cardFileName) {
   return std::string(cardFileName.substr(0, dot));
 }
 
-std::string CompanionName(std::string_view cardFileName, std::string_view extension) {
-  std::size_t keep = cardFileName.size() >= 3 ? cardFileName.size() - 3 : 0;
-  return std::string(cardFileName.substr(0, keep)) + std::string(extension);
+int LastLinkedSlot(std::span<const CardRecord> cards) {
+  int last = 0;
+  for (const CardRecord& card : cards)
+    if (card.HasNote()) last = std::max(last, card.NoteIndex());
+  return last;
 }
 
 std::vector<CardRecord> ParseCardFile(std::string_view bytes) {

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/companion_names.h"
 #include "common/dosfile.h"
 
 namespace tessel {
@@ -84,9 +85,11 @@ std::string MakeBaseName(std::string& text);
 std::string CardFileNameFor(std::string_view baseName);
 // The base name of a card file name (the text before its last dot).
 std::string BaseNameOf(std::string_view cardFileName);
-// A companion file name: the card file name with its last three
-// characters replaced by `extension` ("TSN", "$$L", "$$N").
-std::string CompanionName(std::string_view cardFileName, std::string_view extension);
+
+// The highest note slot that any of these cards links (0 when none). The
+// slots after it belong to no card: they are free space, and a program
+// that rewrites the note file drops them.
+int LastLinkedSlot(std::span<const CardRecord> cards);
 
 // Records in a card file of this size (a short tail does not count).
 inline std::size_t CardRecordCount(std::uintmax_t fileSize) { return std::size_t(fileSize / kRecordSize); }

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/file.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -150,6 +149,14 @@ ssize_t FileOps::CopyRange(int from, int to, std::size_t size) {
   return ::copy_file_range(from, nullptr, to, nullptr, size, 0);
 }
 
+int FileOps::Fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+off_t FileOps::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+ssize_t FileOps::Pread(int fd, void* data, std::size_t size, off_t offset) { return ::pread(fd, data, size, offset); }
+ssize_t FileOps::Pwrite(int fd, const void* data, std::size_t size, off_t offset) {
+  return ::pwrite(fd, data, size, offset);
+}
+int FileOps::Ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+
 FileOps& RealFileOps() {
   static FileOps real;  // stateless
   return real;
@@ -221,8 +228,11 @@ SafeWriter::SafeWriter(FileOps& ops, std::string action) : ops_(ops), action_(st
 SafeWriter::~SafeWriter() { Abort(); }
 
 FileStatus SafeWriter::Fail(std::string_view name, std::string_view step, int error) {
+  // The status is made before Abort: `name` may be the temp file's name,
+  // which Abort clears.
+  FileStatus status = FileStatus::Failed(action_, name, step, error);
   Abort();
-  return FileStatus::Failed(action_, name, step, error);
+  return status;
 }
 
 FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempName) {
@@ -259,6 +269,28 @@ FileStatus SafeWriter::Write(const void* data, std::size_t size) {
     bytes += written;
     size -= std::size_t(written);
   }
+  return FileStatus::Ok();
+}
+
+FileStatus SafeWriter::WriteAt(off_t offset, const void* data, std::size_t size) {
+  if (fd_ < 0) return FileStatus::Failed(action_, target_, "write", EBADF);
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t written = ops_.Pwrite(fd_, bytes, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Fail(temp_, "write", errno);
+    if (written == 0) return Fail(temp_, "write", ENOSPC);
+    bytes += written;
+    size -= std::size_t(written);
+    offset += written;
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus SafeWriter::Resize(off_t size) {
+  if (fd_ < 0) return FileStatus::Failed(action_, target_, "write", EBADF);
+  if (ops_.Ftruncate(fd_, size) != 0) return Fail(temp_, "write", errno);
+  if (ops_.Lseek(fd_, size, SEEK_SET) != size) return Fail(temp_, "seek", errno);
   return FileStatus::Ok();
 }
 
@@ -304,6 +336,61 @@ FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::s
   if (status) status = writer.Write(bytes);
   if (status) status = writer.Commit();
   return status;
+}
+
+namespace {
+
+constexpr std::size_t kCopyPiece = 4096;
+// What one copy_file_range call is asked for; the kernel may do less.
+constexpr std::size_t kKernelPiece = std::size_t(1) << 30;
+
+// Bytes [from, from + size) of `in` to the same place of the temp file:
+// in the kernel while it copies, then in pieces of 4096 bytes from where
+// it stopped (a real failure is reported there).
+FileStatus CopyExtent(int in, const std::string& inName, off_t from, off_t size, SafeWriter& writer,
+                      std::string_view action, FileOps& ops) {
+  const int out = writer.descriptor();
+  if (ops.Lseek(in, from, SEEK_SET) != from) return FileStatus::Failed(action, inName, "seek", errno);
+  if (ops.Lseek(out, from, SEEK_SET) != from) return FileStatus::Failed(action, inName, "seek", errno);
+  off_t done = 0;
+  while (done < size) {
+    const ssize_t copied = ops.CopyRange(in, out, std::min<std::uint64_t>(kKernelPiece, std::uint64_t(size - done)));
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied <= 0) break;
+    done += copied;
+  }
+  char piece[kCopyPiece];
+  while (done < size) {
+    const ssize_t got = ops.Read(in, piece, std::min<std::uint64_t>(sizeof piece, std::uint64_t(size - done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FileStatus::Failed(action, inName, "read", errno);
+    if (got == 0) break;  // the file shrank meanwhile: the rest reads as a hole
+    FileStatus status = writer.Write(piece, std::size_t(got));
+    if (!status) return status;
+    done += got;
+  }
+  return FileStatus::Ok();
+}
+
+}  // namespace
+
+FileStatus CopyFileStart(int in, const std::string& inName, std::uint64_t length, SafeWriter& writer,
+                         std::string_view action, FileOps& ops) {
+  const off_t end = off_t(length);
+  off_t position = 0;
+  while (position < end) {
+    off_t data = ops.Lseek(in, position, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // nothing but a hole from here on
+    if (data < 0) data = position;           // no holes known here: all is data
+    if (data >= end) break;
+    off_t hole = ops.Lseek(in, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    if (hole <= data) hole = end;
+    FileStatus status = CopyExtent(in, inName, data, hole - data, writer, action, ops);
+    if (!status) return status;
+    position = hole;
+  }
+  return writer.Resize(end);
 }
 
 FileStatus OpenRegularFile(const std::string& path, int& fd, std::string_view action, FileOps& ops) {
@@ -355,60 +442,6 @@ FileStatus RemoveIfExists(const std::string& name, std::string_view action, File
   if (path.empty()) return FileStatus::Ok();
   if (ops.Unlink(path) != 0 && errno != ENOENT) return FileStatus::Failed(action, path, "delete", errno);
   return FileStatus::Ok();
-}
-
-}  // namespace tessel::dosfile
-
-namespace tessel::dosfile {
-
-bool LockHeldByOther(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : name.substr(0, slash);
-  const std::string file = FindFileNoCase(dir, name.substr(slash == std::string::npos ? 0 : slash + 1));
-  const std::string found = file.empty() || dir.empty() ? file : dir + "/" + file;
-  if (found.empty()) return false;
-  const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // also drops the lock taken just now
-  return held;
-}
-
-bool HeldLock::Take(const std::string& name) {
-  // The lock file may be removed by its last holder just as it is opened:
-  // a lock won on a file no longer under the name counts for nothing.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::string path = DiskName(name);
-    const int candidate = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (candidate < 0) return false;
-    if (::flock(candidate, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      ::close(candidate);
-      errno = error;
-      return false;
-    }
-    struct stat held, named;
-    if (::fstat(candidate, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-        held.st_dev == named.st_dev) {
-      Release();
-      fd_ = candidate;
-      name_ = path;
-      return true;
-    }
-    ::close(candidate);
-  }
-  errno = EAGAIN;
-  return false;
-}
-
-void HeldLock::Release() {
-  if (fd_ < 0) return;
-  // Removed while still held, so nobody takes a lock on the file on its
-  // way out (a later taker checks that its file is still under the name).
-  ::unlink(name_.c_str());
-  ::close(fd_);
-  fd_ = -1;
-  name_.clear();
 }
 
 }  // namespace tessel::dosfile

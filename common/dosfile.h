@@ -3,9 +3,11 @@
 // half written (temp file in the same directory, flushed, renamed over the
 // target in one step).
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +63,12 @@ class FileOps {
   // errno where the file system does not offer them.
   virtual int Clone(int from, int to);
   virtual ssize_t CopyRange(int from, int to, std::size_t size);
+  virtual int Fstat(int fd, struct stat* info);
+  // SEEK_DATA and SEEK_HOLE included, where the file system offers them.
+  virtual off_t Lseek(int fd, off_t offset, int whence);
+  virtual ssize_t Pread(int fd, void* data, std::size_t size, off_t offset);
+  virtual ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset);
+  virtual int Ftruncate(int fd, off_t size);
 };
 
 // The real system calls (stateless).
@@ -106,6 +114,11 @@ class SafeWriter {
   FileStatus Begin(const std::string& target, const std::string& tempName = "");
   FileStatus Write(const void* data, std::size_t size);
   FileStatus Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  // Writes at `offset` of the temp file, leaving its file offset alone.
+  FileStatus WriteAt(off_t offset, const void* data, std::size_t size);
+  // Makes the temp file `size` bytes long (a longer one ends in a hole)
+  // and moves its file offset to the end, so Write appends after it.
+  FileStatus Resize(off_t size);
   FileStatus Commit();
   void Abort();
   // The temp file between Begin and Commit (-1 otherwise), for copies that
@@ -129,6 +142,15 @@ class SafeWriter {
 FileStatus ReplaceFile(const std::string& target, std::string_view bytes, std::string_view action,
                        FileOps& ops = RealFileOps(), const std::string& tempName = "");
 
+// Copies the first `length` bytes of `in` (from its start) into the
+// writer's temp file (from its start), which then ends there. Only the
+// data of the file is copied, by the kernel where it can (copy_file_range),
+// else in pieces of 4096 bytes; the holes of a sparse file stay holes,
+// so a note file of many gigabytes that holds a few notes costs neither
+// the time nor the disk space of its size. Memory does not grow with it.
+FileStatus CopyFileStart(int in, const std::string& inName, std::uint64_t length, SafeWriter& writer,
+                         std::string_view action, FileOps& ops = RealFileOps());
+
 // Opens `path` for reading when it is a regular file. A named pipe or a
 // device is refused at once (it could make the program wait for ever or
 // read without end), a directory too; `fd` is then -1.
@@ -145,41 +167,5 @@ FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string
 // Deletes a file if it exists (name matched without regard to case); a
 // missing file is not a failure.
 FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops = RealFileOps());
-
-}  // namespace tessel::dosfile
-
-namespace tessel::dosfile {
-
-// Advisory locks between programs: an exclusive flock on a small lock file.
-// The holder keeps the lock file open (and so locked) while it works; the
-// kernel drops the lock when the holder ends, however it ends.
-
-// True when another process holds the lock on the lock file `name` (an
-// existing file, its last part matched without regard to case). A missing file, or one
-// that cannot be opened, is not locked.
-bool LockHeldByOther(const std::string& name);
-
-// A lock this process holds: the lock file stays open (and so locked)
-// until Release or destruction, which also remove it.
-class HeldLock {
- public:
-  HeldLock() = default;
-  ~HeldLock() { Release(); }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
-  // Takes the lock on `name`, creating the file when missing, and gives up
-  // the lock held before. False (errno EWOULDBLOCK when another process
-  // holds it) with the old lock kept.
-  bool Take(const std::string& name);
-  void Release();
-  bool held() const { return fd_ >= 0; }
-  // The lock file's name on disk.
-  const std::string& name() const { return name_; }
-
- private:
-  int fd_ = -1;
-  std::string name_;
-};
 
 }  // namespace tessel::dosfile

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "common/card.h"
+#include "common/companion_names.h"
 #include "common/terminating_signals.h"
 
 namespace tessel {
@@ -150,10 +151,10 @@ FileStatus FinishTwoFileStep(const std::string& stateFolder, const std::string& 
 }
 
 FileStatus FinishSyncStep(const std::string& cardFileName, FileOps& ops) {
-  const std::string folder = dosfile::FindFileNoCase("", CompanionName(cardFileName, kSyncStateExtension));
+  const std::string folder = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::SyncState));
   if (folder.empty() || !TwoFileStepPending(folder)) return FileStatus::Ok();
   bool finished = false;
-  return FinishTwoFileStep(folder, dosfile::DiskName(cardFileName), dosfile::DiskName(CompanionName(cardFileName, "tsn")),
+  return FinishTwoFileStep(folder, dosfile::DiskName(cardFileName), dosfile::DiskName(CompanionName(cardFileName, Companion::Notes)),
                            finished, ops);
 }
 

@@ -11,11 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/companion_names.h"
 #include "common/dosfile.h"
 
 namespace tessel {
-
-inline constexpr const char* kSyncStateExtension = "$$S";
 
 // The fields of sync's files: "KEY LENGTH\nBYTES\n", or "KEY none\n".
 void PutSyncField(std::string& out, std::string_view key, const std::optional<std::string>& value);

@@ -15,6 +15,22 @@ void AddFaultSignals(sigset_t& set) {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigaddset(&set, sig);
 }
 
+int TakePendingTerminatingSignal() {
+  sigset_t pending, terminating;
+  sigemptyset(&terminating);
+  AddTerminatingSignals(terminating);
+  if (::sigpending(&pending) != 0) return 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&pending, sig) != 1 || sigismember(&terminating, sig) != 1) continue;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    const timespec now{0, 0};
+    if (::sigtimedwait(&one, nullptr, &now) == sig) return sig;
+  }
+  return 0;
+}
+
 DeferTerminatingSignals::DeferTerminatingSignals() {
   sigset_t hold;
   sigemptyset(&hold);

@@ -30,4 +30,15 @@ class DeferTerminatingSignals {
   sigset_t previous_;
 };
 
+// A terminating signal taken while the program waited with the signals
+// held off (for a printer, a spooler): thrown so that the program ends as
+// an orderly exit does, then dies of the signal.
+struct TerminatingSignal {
+  int signal = 0;
+};
+
+// While the terminating signals wait: the first one that arrived, taken
+// (no longer pending), or 0.
+int TakePendingTerminatingSignal();
+
 }  // namespace tessel

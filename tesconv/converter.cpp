@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "common/card.h"
+#include "common/card_lock.h"
 
 namespace tessel::tesconv {
 
@@ -182,15 +183,17 @@ std::string ReadAnswer(std::istream& in) {
 
 dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
   std::string path = dosfile::DiskName(name);
+  // A card file that a running tessel has loaded would be written back
+  // over by its next save; held from before the read until the rename, the
+  // lock keeps a tessel that starts meanwhile from loading the old bytes.
+  CardLock lock;
+  if (lock.Take(path) == CardLockResult::InUse)
+    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
   int fd = ops.Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
   if (fd < 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
   InputFile input(ops, fd);
   dosfile::FileStatus status = CheckInput(path, fd);
   if (!status) return status;
-  // A card file that a running tessel has loaded would be written back
-  // over by its next save.
-  if (dosfile::LockHeldByOther(CompanionName(path, "$$K")))
-    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
   // The writer removes "Temp.@@@" again on any failure before the rename.
   dosfile::SafeWriter writer(ops, kAction);
   status = writer.Begin(path, kTempName);

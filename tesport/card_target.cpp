@@ -5,8 +5,8 @@
 
 namespace tessel::tesport {
 
-std::string CardTarget::FindCompanion(const std::string& extension) const {
-  return dosfile::FindFileNoCase(dir, CompanionName(cardName, extension));
+std::string CardTarget::FindCompanion(Companion companion) const {
+  return dosfile::FindFileNoCase(dir, CompanionName(cardName, companion));
 }
 
 CardTarget CardTargetNamed(const CardTarget& beside, const std::string& baseName) {

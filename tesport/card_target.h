@@ -6,6 +6,8 @@
 #pragma once
 #include <string>
 
+#include "common/companion_names.h"
+
 namespace tessel::tesport {
 
 struct CardTarget {
@@ -18,7 +20,7 @@ struct CardTarget {
   std::string Path(const std::string& name) const { return dir.empty() ? name : dir + "/" + name; }
   std::string CardPath() const { return Path(cardName); }
   // The companion file of this extension as spelled on disk; empty when missing.
-  std::string FindCompanion(const std::string& extension) const;
+  std::string FindCompanion(Companion companion) const;
 };
 
 CardTarget FindCardTarget(const std::string& argument);

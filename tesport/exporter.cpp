@@ -22,7 +22,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
   CardsWithNotes file;
   file.cards = ParseCardFile(bytes);
   std::string notes;
-  if (std::string noteName = target.FindCompanion("TSN"); !noteName.empty()) {
+  if (std::string noteName = target.FindCompanion(Companion::Notes); !noteName.empty()) {
     status = dosfile::ReadWholeFile(target.Path(noteName), notes, "Read", ops);
     if (!status) throw InputError(target.Path(noteName), 0, status.detail);
   }

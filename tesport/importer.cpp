@@ -1,8 +1,10 @@
 #include "tesport/importer.h"
 
 #include <cerrno>
+#include <list>
 #include <optional>
 
+#include "common/card_lock.h"
 #include "tesport/card_target.h"
 
 namespace tessel::tesport {
@@ -17,7 +19,7 @@ struct Part {
   std::string noteName;              // on disk, else the name to create
   std::optional<std::string> noteBytes;  // as on disk, when there is a note file
   int cards = 0;                     // cards already in the file
-  int firstSlot = 0;                 // slots taken already (new notes go after them)
+  int firstSlot = 0;                 // the last slot a card points at (new notes go after it)
   std::vector<const ImportedCard*> added;
   int newNotes = 0;
 
@@ -30,19 +32,23 @@ struct Refusal {
   std::string message;
 };
 
-// Reads what the card file holds now; refuses a card file that is not a
-// whole number of cards or that the manager has open.
-Part ReadPart(const CardTarget& target, const ImportOptions& options, dosfile::FileOps& ops) {
+// Takes the card file's lock (`lock` keeps it until the files are
+// written), then reads what the card file holds now; refuses a card file
+// that is not a whole number of cards or that the manager has open.
+Part ReadPart(const CardTarget& named, const ImportOptions& options, CardLock& lock, dosfile::FileOps& ops) {
+  // A running tessel holds its card file's lock; a crash leaves none, so
+  // --force never goes past it. Held from here on, it keeps a tessel that
+  // starts meanwhile from loading the old cards and saving them later.
+  if (lock.Take(named.Path(CardFileNameFor(named.baseName))) == CardLockResult::InUse)
+    throw Refusal{named.CardPath() + " is open in tessel (it holds the file's lock); nothing written. Leave the "
+                  "file in tessel first."};
+  // The files are looked at only now that the lock is held.
+  const CardTarget target = CardTargetNamed(named, named.baseName);
   Part part;
   part.target = target;
   const std::string name = target.CardPath();
-  // A running tessel holds its card file's lock; a crash leaves none, so
-  // --force never goes past it.
-  if (dosfile::LockHeldByOther(target.Path(CompanionName(target.cardName, "$$K"))))
-    throw Refusal{name + " is open in tessel (it holds the file's lock); nothing written. Leave the file in tessel "
-                  "first."};
   if (!options.force) {
-    std::string backup = target.FindCompanion("$$L");
+    std::string backup = target.FindCompanion(Companion::CardBackup);
     if (!backup.empty())
       throw Refusal{name + " is open in tessel (its backup " + target.Path(backup) +
                     " is there); nothing written. Leave the file in tessel first, or give --force if that "
@@ -56,19 +62,19 @@ Part ReadPart(const CardTarget& target, const ImportOptions& options, dosfile::F
                     " bytes, not a multiple of 256); nothing written."};
   }
   part.cards = int(part.cardBytes.size() / kRecordSize);
-  std::string notes = target.FindCompanion("TSN");
-  part.noteName = target.Path(notes.empty() ? CompanionName(target.cardName, "tsn") : notes);
+  std::string notes = target.FindCompanion(Companion::Notes);
+  part.noteName = target.Path(notes.empty() ? CompanionName(target.cardName, Companion::Notes) : notes);
   if (!notes.empty()) {
     std::string bytes;
     dosfile::FileStatus status = dosfile::ReadWholeFile(part.noteName, bytes, "Read", ops);
     if (!status) throw Refusal{"cannot read " + status.detail + "; nothing written."};
     part.noteBytes = std::move(bytes);
   }
-  // A card may point at a slot the note file lacks; new notes go after
-  // every slot a card points at, so no two cards share one.
-  part.firstSlot = int(NoteCount(part.noteBytes ? part.noteBytes->size() : 0));
-  for (const CardRecord& card : ParseCardFile(part.cardBytes))
-    if (card.HasNote()) part.firstSlot = std::max(part.firstSlot, card.NoteIndex());
+  // New notes go after the last slot a card points at (so no two cards
+  // share one, even where a card points past the end of the note file);
+  // the slots after it belong to no card (an import cut short between its
+  // two renames leaves such), so they count as room and are dropped.
+  part.firstSlot = LastLinkedSlot(ParseCardFile(part.cardBytes));
   return part;
 }
 
@@ -127,8 +133,9 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
   ImportOutcome outcome;
   try {
     CardTarget first = FindCardTarget(cardFileArgument);
+    std::list<CardLock> locks;  // one for each card file written, held to the end
     std::vector<Part> parts;
-    parts.push_back(ReadPart(first, options, ops));
+    parts.push_back(ReadPart(first, options, locks.emplace_back(), ops));
     int withNotes = 0;
     for (const ImportedCard& card : cards) withNotes += card.note ? 1 : 0;
     const Part& p0 = parts[0];
@@ -161,10 +168,11 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
       if (!parts.back().Fits(note)) {
         CardTarget next = SplitTarget(first, nextNumber++);
         while (next.cardName == first.cardName) next = SplitTarget(first, nextNumber++);
-        if (next.exists || !next.FindCompanion("TSN").empty() || !next.FindCompanion("$$L").empty())
+        if (next.exists || !next.FindCompanion(Companion::Notes).empty() ||
+            !next.FindCompanion(Companion::CardBackup).empty())
           throw Refusal{"--split would write " + next.CardPath() + ", but it (or its note file or backup) is there "
                         "already; nothing written."};
-        parts.push_back(ReadPart(next, options, ops));
+        parts.push_back(ReadPart(next, options, locks.emplace_back(), ops));
       }
       keepNote[i] = note;
       parts.back().added.push_back(&card);

@@ -15,7 +15,6 @@
 namespace tessel::tesport {
 
 inline constexpr int kMaxCards = 1201;
-inline constexpr const char* kCardTempName = "tempfile.$$$";
 
 struct ImportOptions {
   bool split = false;      // more card files when one is full

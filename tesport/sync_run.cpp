@@ -11,6 +11,8 @@
 #include <set>
 
 #include "common/card.h"
+#include "common/card_lock.h"
+#include "common/companion_names.h"
 #include "common/note_slot.h"
 #include "tesport/card_target.h"
 #include "tesport/exporter.h"
@@ -138,15 +140,13 @@ class SyncRun {
   // The lock, the folders, and what a run cut short left behind.
   void Prepare() {
     if (!IsFolder(vdir_)) throw Refusal{vdir_ + ": no such folder (the vdir that vdirsyncer keeps); nothing done."};
-    std::string lockName = target_.FindCompanion("$$K");
-    lockName = target_.Path(lockName.empty() ? CompanionName(target_.cardName, "$$K") : lockName);
-    if (!lock_.Take(lockName) && errno == EWOULDBLOCK)
+    if (lock_.Take(target_.CardPath()) == CardLockResult::InUse)
       throw Refusal{target_.CardPath() + ": File In Use (tessel has it open); nothing done. Leave the file in "
                     "tessel first."};
-    std::string state = target_.FindCompanion(kSyncStateExtension);
-    stateFolder_ = target_.Path(state.empty() ? CompanionName(target_.cardName, kSyncStateExtension) : state);
-    std::string notes = target_.FindCompanion("TSN");
-    noteFile_ = target_.Path(notes.empty() ? CompanionName(target_.cardName, "tsn") : notes);
+    std::string state = target_.FindCompanion(Companion::SyncState);
+    stateFolder_ = target_.Path(state.empty() ? CompanionName(target_.cardName, Companion::SyncState) : state);
+    std::string notes = target_.FindCompanion(Companion::Notes);
+    noteFile_ = target_.Path(notes.empty() ? CompanionName(target_.cardName, Companion::Notes) : notes);
     if (options_.dryRun) {
       if (TwoFileStepPending(stateFolder_))
         outcome_.changes.push_back("finish the change of the card and note files that a run left unfinished");
@@ -551,7 +551,7 @@ class SyncRun {
   SyncOptions options_;
   dosfile::FileOps& ops_;
   SyncOutcome outcome_;
-  dosfile::HeldLock lock_;
+  CardLock lock_;
   std::string stateFolder_, noteFile_;
   std::optional<std::string> cardBytes_, noteBytes_;
   std::vector<CardOut> cards_;

@@ -1,5 +1,6 @@
 // tessel: the card-file manager. Parses the command line, takes over the
 // terminal and runs the shell.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
   if (const tessel::InfoOption option = tessel::FindInfoOption(argc, argv); option != tessel::InfoOption::None)
     return tessel::AnswerInfoOption(option, "tessel", kUsage);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::unique_ptr<tessel::console::TerminalConsole> console = tessel::console::OpenTerminal();
+  tessel::console::TerminalOptions options;
+  // A signal while tessel waits for a key ends it as F10 would.
+  options.orderlySignals = true;
+  std::unique_ptr<tessel::console::TerminalConsole> console = tessel::console::OpenTerminal(options);
   if (!console) {
     std::fprintf(stderr, "tessel: standard input and output must be a terminal\n");
     return 1;
@@ -52,5 +56,14 @@ int main(int argc, char** argv) {
   }
   console->Restore();
   for (const std::string& line : end.farewell) std::printf("%s\n", tessel::cp437::ToUtf8(line).c_str());
+  if (end.signal != 0) {
+    std::fflush(stdout);
+    std::signal(end.signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, end.signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(end.signal);
+  }
   return end.status;
 }

@@ -58,6 +58,9 @@ struct Program {
 struct ProgramEnd {
   int status = 0;
   std::vector<std::string> farewell;
+  // The terminating signal that ended the program, or 0: once the
+  // terminal is restored the process dies of it, as its sender expects.
+  int signal = 0;
 };
 
 }  // namespace tessel

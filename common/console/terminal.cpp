@@ -8,6 +8,7 @@
 #include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "common/console/key_decoder.h"
 #include "common/console/terminal_guard.h"
 #include "common/console/terminal_modes.h"
+#include "common/terminating_signals.h"
 #include "common/console/write_all.h"
 
 namespace tessel::console {
@@ -53,6 +55,7 @@ struct TerminalConsole::State {
   bool bellRung = false;  // since the last key was read
   bool finished = false;  // the terminal is given back; nothing more is drawn
   FrameClock::time_point lastFrame{};
+  int signalFd = -1;      // readable when a terminating signal waits (orderlySignals)
 
   explicit State(const TerminalOptions& o, bool erasesInColour)
       : options(o),
@@ -159,8 +162,24 @@ bool WaitForInput(TerminalConsole::State& s, const Screen& screen, int timeoutMs
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       wait = int(std::max<long long>(0, left.count()));
     }
-    pollfd fds[2] = {{s.in, POLLIN, 0}, {guard::ResizeFd(), POLLIN, 0}};
-    int n = ::poll(fds, 2, wait);
+    pollfd fds[3] = {{s.in, POLLIN, 0}, {guard::ResizeFd(), POLLIN, 0}, {s.signalFd, POLLIN, 0}};
+    int n;
+    if (s.signalFd >= 0) {
+      // The terminating signals wait while the program waits for a key:
+      // one that comes is taken here and thrown, for an orderly end.
+      sigset_t terminating, previous;
+      sigemptyset(&terminating);
+      AddTerminatingSignals(terminating);
+      ::sigprocmask(SIG_BLOCK, &terminating, &previous);
+      n = ::poll(fds, 3, wait);
+      const int error = errno;
+      const int sig = TakePendingTerminatingSignal();
+      ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+      if (sig != 0) throw TerminatingSignal{sig};
+      errno = error;
+    } else {
+      n = ::poll(fds, 2, wait);
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     if (fds[1].revents & POLLIN) OnResize(s, screen);
@@ -241,6 +260,8 @@ TerminalConsole::~TerminalConsole() { Restore(); }
 
 void TerminalConsole::Restore() {
   state_->finished = true;
+  if (state_->signalFd >= 0) ::close(state_->signalFd);
+  state_->signalFd = -1;
   guard::Release();
 }
 
@@ -370,6 +391,12 @@ std::unique_ptr<TerminalConsole> OpenTerminal(const TerminalOptions& options) {
   state->mouse = options.mouse && !(term && std::strcmp(term, "linux") == 0);
   Send(*state, SetUpBytes(state->modes));
   ReadSize(*state);
+  if (options.orderlySignals) {
+    sigset_t terminating;
+    sigemptyset(&terminating);
+    AddTerminatingSignals(terminating);
+    state->signalFd = ::signalfd(-1, &terminating, SFD_NONBLOCK | SFD_CLOEXEC);
+  }
   return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(state)));
 }
 

@@ -17,6 +17,12 @@ struct TerminalOptions {
   bool backgroundErase = true;     // send blanks as erases where TERM's terminal fills them in colour
   int inputFd = 0;                 // the terminal to read keys from …
   int outputFd = 1;                // … and to draw on
+  // While the program waits for a key, a terminating signal (SIGTERM,
+  // SIGHUP, SIGINT …) is thrown from GetKey as TerminatingSignal, so the
+  // program can end in order (its files tidied) before it dies of it.
+  // Elsewhere, and without this, the signal restores the terminal and
+  // ends the process at once.
+  bool orderlySignals = false;
 };
 
 class TerminalConsole : public Console {

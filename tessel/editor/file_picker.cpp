@@ -12,6 +12,7 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::editor {
 namespace {
@@ -37,6 +38,11 @@ void DeletePicked(Program& program, const std::string& picked, dosfile::FileOps&
   if (dosfile::SameNameNoCase(picked, program.table.cardFileName)) {
     editor::Beep(program);
     editor::ShowMessage(program, "Can't, File Is Open");
+    return;
+  }
+  // Another tessel has it loaded: its next save would bring it back.
+  if (store::CardFileInUse(program.store, picked)) {
+    editor::ReportProblem(program, store::kInUseMessage);
     return;
   }
   if (ConfirmDelete(program)) editor::ReportFileStatus(program, DeleteCardFile(picked, ops));
@@ -114,8 +120,8 @@ dosfile::FileStatus DeleteCardFile(const std::string& name, dosfile::FileOps& op
   const std::string onDisk = dosfile::FindFileNoCase("", name);
   if (onDisk.empty()) return dosfile::FileStatus::Failed("Delete", name, "delete", ENOENT);
   if (ops.Unlink(onDisk) != 0) return dosfile::FileStatus::Failed("Delete", onDisk, "delete", errno);
-  dosfile::FileStatus status = dosfile::RemoveIfExists(CompanionName(onDisk, "tsn"), "Delete", ops);
-  status.Merge(dosfile::RemoveIfExists(CompanionName(onDisk, "$$N"), "Delete", ops));
+  dosfile::FileStatus status = dosfile::RemoveIfExists(CompanionName(onDisk, Companion::Notes), "Delete", ops);
+  status.Merge(dosfile::RemoveIfExists(CompanionName(onDisk, Companion::NoteBackup), "Delete", ops));
   return status;
 }
 

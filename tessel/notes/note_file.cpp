@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <new>
 #include <cerrno>
 
 #include "common/card.h"
@@ -27,7 +30,7 @@ std::array<bool, 256> HeldByOthers(const store::RecordTable& table) {
 
 }  // namespace
 
-std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, "tsn"); }
+std::string NoteFileName(const std::string& cardFileName) { return CompanionName(cardFileName, Companion::Notes); }
 
 NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   NoteFile file;
@@ -36,8 +39,11 @@ NoteFile OpenNoteFile(const std::string& cardFileName, dosfile::FileOps& ops) {
   file.status = dosfile::OpenRegularFile(file.name, fd, kAction, ops);
   if (file.status) {
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
-      file.noteCount = int(NoteCount(std::size_t(st.st_size)));
+    if (ops.Fstat(fd, &st) == 0) {
+      // A card file reaches at most kMaxNotes slots; a larger file (one
+      // grown or planted by something else) counts as full, never as
+      // millions of notes.
+      file.noteCount = int(std::min<std::uint64_t>(NoteCount(std::size_t(st.st_size)), kMaxNotes));
     } else {
       file.status = FileStatus::Failed(kAction, file.name, "size", errno);
     }
@@ -64,7 +70,7 @@ dosfile::FileStatus ReadNoteSlot(const NoteFile& file, int slot, NoteText& lines
     FileStatus status = dosfile::OpenRegularFile(file.name, fd, kAction, ops);
     if (!status) return status;
     const off_t offset = off_t(slot - 1) * off_t(kNoteSlotSize);
-    if (::lseek(fd, offset, SEEK_SET) != offset) {
+    if (ops.Lseek(fd, offset, SEEK_SET) != offset) {
       const int error = errno;
       ops.Close(fd);
       return FileStatus::Failed(kAction, file.name, "seek", error);
@@ -108,15 +114,105 @@ std::string WithSlot(const std::string& noteBytes, int slot, const std::string& 
   return bytes;
 }
 
-dosfile::FileStatus WriteNoteSlot(const std::string& name, int slot, const NoteText& lines, dosfile::FileOps& ops) {
-  std::string old;
-  FileStatus status = dosfile::ReadWholeFile(name, old, kAction, ops);
+namespace {
+
+// The note file rewritten through the writer with slot `slot` set: the
+// old file is cloned (or its data copied, holes kept as holes) up to its
+// whole slots, so nothing of it is held in memory whatever its size, and
+// the slot is written over the copy, or after it behind blank slots.
+FileStatus WriteWithSlot(int in, const std::string& name, std::uint64_t size, int slot, const std::string& slotBytes,
+                         dosfile::SafeWriter& writer, dosfile::FileOps& ops) {
+  const std::uint64_t whole = NoteCount(std::size_t(size)) * kNoteSlotSize;
+  const std::uint64_t start = std::uint64_t(slot - 1) * kNoteSlotSize;
+  if (start < whole) {
+    FileStatus status;
+    if (ops.Clone(in, writer.descriptor()) != 0) status = dosfile::CopyFileStart(in, name, size, writer, kAction, ops);
+    if (status) status = writer.WriteAt(off_t(start), slotBytes.data(), slotBytes.size());
+    return status;
+  }
+  FileStatus status = dosfile::CopyFileStart(in, name, whole, writer, kAction, ops);
+  // Slots between the end of the file and this one belong to records
+  // whose notes were never written: they become empty pages.
+  const std::string blank = BlankNoteSlot();
+  for (std::uint64_t at = whole; status && at < start; at += kNoteSlotSize) status = writer.Write(blank);
+  if (status) status = writer.Write(slotBytes);
+  // A short tail after the whole slots stays after them.
+  std::string tail(std::size_t(size - whole), '\0');
+  std::size_t got = 0;
+  while (status && got < tail.size()) {
+    const ssize_t n = ops.Pread(in, tail.data() + got, tail.size() - got, off_t(whole + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileStatus::Failed(kAction, name, "read", errno);
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  if (status) status = writer.Write(tail.data(), got);
+  return status;
+}
+
+// True when slot `slot` of the open file already holds exactly `slotBytes`.
+bool SlotHolds(int in, std::uint64_t size, int slot, const std::string& slotBytes, dosfile::FileOps& ops) {
+  const std::uint64_t start = std::uint64_t(slot - 1) * kNoteSlotSize;
+  if (start + kNoteSlotSize > size) return false;
+  std::string stored(kNoteSlotSize, '\0');
+  std::size_t got = 0;
+  while (got < stored.size()) {
+    const ssize_t n = ops.Pread(in, stored.data() + got, stored.size() - got, off_t(start + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += std::size_t(n);
+  }
+  return stored == slotBytes;
+}
+
+}  // namespace
+
+dosfile::FileStatus WriteNoteSlot(const std::string& name, int slot, const NoteText& lines,
+                                  dosfile::FileOps& ops) try {
+  const std::string slotBytes = EncodeNoteSlot(lines);
+  // The old note file: closed once it is read, and on any other way out.
+  struct OldFile {
+    dosfile::FileOps& ops;
+    int fd = -1;
+    void Close() {
+      const int open = fd;
+      fd = -1;
+      if (open >= 0) ops.Close(open);
+    }
+    // Only on the way out of an exception (memory ran out): closed
+    // directly, since nothing may be thrown from here.
+    ~OldFile() {
+      if (fd >= 0) ::close(fd);
+    }
+  } old{ops};
+  FileStatus status = dosfile::OpenRegularFile(name, old.fd, kAction, ops);
   if (!status && status.errorNumber != ENOENT) return status;
-  if (!status) old.clear();
-  const std::string bytes = WithSlot(old, slot, EncodeNoteSlot(lines));
-  // The slot already holds exactly these bytes: the disk is left alone.
-  if (status && bytes == old) return FileStatus::Ok();
-  return dosfile::ReplaceFile(name, bytes, kAction, ops);
+  std::uint64_t size = 0;
+  if (old.fd >= 0) {
+    struct stat info {};
+    if (ops.Fstat(old.fd, &info) != 0) {
+      status = FileStatus::Failed(kAction, name, "size", errno);
+      old.Close();
+      return status;
+    }
+    size = std::uint64_t(info.st_size);
+    // The slot already holds exactly these bytes: the disk is left alone.
+    if (SlotHolds(old.fd, size, slot, slotBytes, ops)) {
+      old.Close();
+      return FileStatus::Ok();
+    }
+  }
+  dosfile::SafeWriter writer(ops, kAction);
+  status = writer.Begin(name);
+  // A missing note file is written as an empty one would be.
+  if (status) status = WriteWithSlot(old.fd, name, size, slot, slotBytes, writer, ops);
+  old.Close();
+  if (status) status = writer.Commit();
+  return status;  // the writer removes its temp file on any failure
+} catch (const std::bad_alloc&) {
+  // Reported like a failed write: the old note file stays, and the note
+  // window keeps the lines.
+  return FileStatus::Failed(kAction, name, "write", ENOMEM);
 }
 
 int ChooseNoteNumber(const store::RecordTable& table, int noteCount) {

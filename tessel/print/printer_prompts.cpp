@@ -1,5 +1,8 @@
 #include "tessel/print/printer_prompts.h"
 
+#include <chrono>
+
+#include "common/console/keys.h"
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
@@ -11,6 +14,20 @@ std::string WaitForKeystroke(Program& program) {
     const console::Key key = program.console.GetKey();
     if (!key.click) return key.text;
   }
+}
+
+void WatchPrinterWaits(Program& program) {
+  // The printer device belongs to the program and lives as long as it, so
+  // the check may hold on to the program.
+  program.print.printer.SetWaitCheck([&program](std::chrono::milliseconds waited) {
+    program.console.Refresh();
+    // Keys typed during the grace wait for it to pass: a spooler that is
+    // merely slow never eats the keys typed ahead for the next step.
+    if (waited.count() < kPrinterWaitGraceMs) return true;
+    bool escape = false;
+    while (!escape && program.console.KeyReady()) escape = program.console.GetKey().code == console::key::Esc;
+    return !escape;
+  });
 }
 
 void OpenStatusWindow(Program& program) {

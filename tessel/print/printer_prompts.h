@@ -31,6 +31,16 @@ void ReadyPrinterPrompt(Program& program);
 // The same prompt with the wording chosen by the caller (note printing
 // asks for forms whatever the last job was).
 void ReadyPrinterPrompt(Program& program, bool envelope);
+// How long a printer wait lasts before an Esc gives it up: an Esc typed
+// just before (at the ready-printer prompt) does not end a job that is
+// merely slow.
+inline constexpr int kPrinterWaitGraceMs = 1500;
+// Lets the printer device read keys while it waits for the printer: once
+// the wait has lasted the grace, an Esc gives it up (one typed earlier is
+// read then) and other keys are passed over. The screen stays shown
+// meanwhile.
+void WatchPrinterWaits(Program& program);
+
 // Beep, the printer-problem message in the status window (opened first if
 // it is not), a keystroke into promptKey; `flag` becomes true.
 void ReportPrinterProblem(Program& program, bool& flag);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,40 +26,69 @@ constexpr std::uint32_t kChunk = 4096;
 constexpr int kDownloadErrorWindow = 2;
 constexpr int kCounterColumn = 14;
 
+// A failure of the font file itself (not of the printer): what happened
+// to the file, for the message slot.
+struct FontFileError {
+  dosfile::FileStatus status;
+};
+
+// The font's name without ".FNT" and the reason, in the 19 characters of
+// the message slot: "COURIER: Not found"; a long name gives up the blank,
+// then its own end.
+std::string FontProblemText(const std::string& name, int error, std::string_view reason) {
+  std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
+  const std::string because = reason.empty() ? dosfile::ShortReason(error) : std::string(reason);
+  std::string text = base + ": " + because;
+  if (text.size() > std::size_t(kMessageWidth)) text = base + ":" + because;
+  if (text.size() > std::size_t(kMessageWidth)) {
+    base.resize(std::size_t(kMessageWidth) - 1 - std::min(because.size(), std::size_t(kMessageWidth) - 2));
+    text = (base + ":" + because).substr(0, std::size_t(kMessageWidth));
+  }
+  return text;
+}
+
+[[noreturn]] void FontFails(const std::string& name, std::string_view step, int error, std::string_view reason = "") {
+  FontFileError failure{dosfile::FileStatus::Failed("Font", name, step, error)};
+  failure.status.summary = FontProblemText(name, error, reason);
+  throw failure;
+}
+
 // The font file, open for reading; closed on every path.
 class FontFile {
  public:
+  explicit FontFile(dosfile::FileOps& ops) : ops_(ops) {}
   ~FontFile() { Close(); }
-  // Opens a plain file (a directory, a device or a named pipe is refused
-  // before anything is read from it) and gives its size.
+  // Opens a plain file (a directory, a device or a named pipe, also
+  // through a link, is refused before anything is read from it) and gives
+  // its size.
   std::uint32_t Open(const std::string& name) {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) throw PrinterError{errno, name + ": open"};
+    name_ = name;
+    dosfile::FileStatus status = dosfile::OpenRegularFile(name, fd_, "Font", ops_);
+    if (!status) FontFails(name, "open", status.errorNumber);
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw PrinterError{errno, name + ": stat"};
-    if (!S_ISREG(info.st_mode)) throw PrinterError{EINVAL, name + ": not a plain file"};
-    if (info.st_size > off_t(UINT32_MAX)) throw PrinterError{EFBIG, name + ": too large"};
-    const int flags = ::fcntl(fd_, F_GETFL);
-    ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (ops_.Fstat(fd_, &info) != 0) FontFails(name, "stat", errno);
+    if (info.st_size > off_t(UINT32_MAX)) FontFails(name, "size", EFBIG);
     return std::uint32_t(info.st_size);
   }
   // Exactly `count` bytes; a file that shrank or vanished under us fails.
   void Read(char* buffer, std::uint32_t count) {
     std::uint32_t got = 0;
     while (got < count) {
-      const ssize_t n = ::read(fd_, buffer + got, count - got);
+      const ssize_t n = ops_.Read(fd_, buffer + got, count - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw PrinterError{errno, "font file: read"};
-      if (n == 0) throw PrinterError{EIO, "font file: ended before its size"};
+      if (n < 0) FontFails(name_, "read", errno);
+      if (n == 0) FontFails(name_, "read: ended before its size", EIO, "Cut short");
       got += std::uint32_t(n);
     }
   }
   void Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ops_.Close(fd_);
     fd_ = -1;
   }
 
  private:
+  dosfile::FileOps& ops_;
+  std::string name_;
   int fd_ = -1;
 };
 
@@ -105,12 +136,14 @@ std::string FormatByteCount(std::uint32_t count) {
   return text;
 }
 
-void DownloadSoftFont(Program& program, const std::string& name) {
+void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOps& ops) {
   RawPrinterChannel channel(program.print.printer);
-  FontFile file;
+  FontFile file(ops);
   try {
-    channel.Open();
+    // The file first: one that cannot be read costs the printer nothing
+    // (its fonts are deleted only when a font is on its way).
     const std::uint32_t size = file.Open(name);
+    channel.Open();
     editor::ClearMessage(program);
     editor::PrintAt(program, kMessageRow, kMessageColumn, "Sending\xAF", kLabelColour);
     program.console.Refresh();
@@ -148,6 +181,17 @@ void DownloadSoftFont(Program& program, const std::string& name) {
     } catch (const PrinterError&) {
     }
     ShowDownloadProblem(program);
+    editor::SetColour(program, kPanelColour);
+    return;
+  } catch (const FontFileError& failure) {
+    // The file is at fault, not the printer: its name and what happened
+    // to it, as for any other file.
+    file.Close();
+    try {
+      channel.Close();
+    } catch (const PrinterError&) {
+    }
+    editor::ReportFileStatus(program, failure.status);
     editor::SetColour(program, kPanelColour);
     return;
   }

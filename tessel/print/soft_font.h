@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dosfile.h"
+
 namespace tessel {
 struct Program;
 }
@@ -41,8 +43,11 @@ class RawPrinterChannel {
 std::string FormatByteCount(std::uint32_t count);
 
 // Sends font file `name` (ending ".FNT") as soft font 26 with the counter
-// in the message slot; any failure shows the "Error" window.
-void DownloadSoftFont(Program& program, const std::string& name);
+// in the message slot. A failure of the printer shows the "Error" window;
+// a font file that cannot be read (gone, a named pipe, a device, cut
+// short while it is sent) is named in the message slot with the reason
+// and the error tone, and before it is opened nothing goes to the printer.
+void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOps& ops = dosfile::RealFileOps());
 // The File menu's "  Download Font To LaserJet": the picker, the download
 // of the picked font, then softFontDownloaded (even when nothing was
 // picked).

@@ -7,7 +7,7 @@ namespace tessel::recordops {
 using dosfile::FileStatus;
 
 NoteRemovalResult RemoveNoteSlot(const std::string& cardFileName, int slot, dosfile::FileOps& ops) {
-  const std::string noteFile = dosfile::FindFileNoCase("", CompanionName(cardFileName, "tsn"));
+  const std::string noteFile = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::Notes));
   if (noteFile.empty()) return {};
 
   std::string bytes;

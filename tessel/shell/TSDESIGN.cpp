@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 #include "common/dosfile.h"
+#include "common/terminating_signals.h"
 #include "tessel/editor/record_editor.h"
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/print/print_command.h"
+#include "tessel/print/printer_prompts.h"
 #include "tessel/recordops/capture.h"
 #include "tessel/recordops/records.h"
 #include "tessel/recordops/search.h"
@@ -19,6 +22,7 @@
 #include "tessel/editor/file_picker.h"
 #include "tessel/shell/main_menu.h"
 #include "tessel/shell/quit_menu.h"
+#include "tessel/store/card_file.h"
 #include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
 
@@ -75,6 +79,7 @@ void StartUp(Program& program, const std::string& commandLine) {
   // Where printer bytes go; a relative path stays where the program started.
   const char* printer = std::getenv("TESSEL_PRINTER");
   program.print.printer.SetTarget(printer != nullptr ? printer : "", program.store.startDirectory);
+  print::WatchPrinterWaits(program);
   kit::Initialise(program.kit, 5);
 
   store::DefaultSetting setting = store::ReadDefaultSetting(true);
@@ -86,6 +91,20 @@ void StartUp(Program& program, const std::string& commandLine) {
 }
 
 void ReloadCurrentFile(Program& program) { ReloadCardFile(program); }
+
+ProgramEnd EndOnSignal(Program& program, int signal) {
+  // As F10 ends: the backups go, unless a note must still be saved (then
+  // they and the files on disk belong together, for the user to mend).
+  std::vector<std::string> farewell;
+  if (!program.store.mustSave) {
+    const dosfile::FileStatus status = store::DeleteBackups(program.table);
+    if (!status.ok()) farewell.push_back("tessel: " + status.detail);
+  }
+  program.screen().SetColour(editor::kPlainColour);
+  program.screen().Clear(editor::kPlainColour);
+  program.screen().MoveCursor(1, 1);
+  return ProgramEnd{128 + signal, farewell, signal};
+}
 
 void ExitProgram(Program& program) {
   bool titleShown = false;
@@ -131,7 +150,14 @@ void MainLoop(Program& program) {
     program.editor.cursorColumn = 0;
     editor::GoToRecord(program);
     program.shell.menuChoice = MainMenu(program);
-    Dispatch(program, program.shell.menuChoice);
+    try {
+      Dispatch(program, program.shell.menuChoice);
+    } catch (const std::bad_alloc&) {
+      // Memory that runs out in a command ends the command, never the
+      // program: the table and the files are as the command left them,
+      // each step of which keeps them whole.
+      editor::ReportProblem(program, "No memory");
+    }
   }
 }
 
@@ -140,6 +166,10 @@ ProgramEnd RunTessel(Program& program, const std::vector<std::string>& arguments
     StartUp(program, JoinArguments(arguments));
     MainLoop(program);
   } catch (ProgramEnd& end) {
+    store::ReleaseCardLock(program.store);
+    return end;
+  } catch (const TerminatingSignal& stop) {
+    ProgramEnd end = EndOnSignal(program, stop.signal);
     store::ReleaseCardLock(program.store);
     return end;
   }

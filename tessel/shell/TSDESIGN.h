@@ -21,6 +21,10 @@ ProgramEnd RunTessel(Program& program, const std::vector<std::string>& arguments
 // Reloads cardFileName, rebuilding the whole screen. Callers that could
 // lose changes ask or save first.
 void ReloadCurrentFile(Program& program);
+// The end after a terminating signal that came while the program waited
+// (for the printer): as F10 leaves the files (the backups deleted, unless
+// a note must still be saved), the screen cleared; status 128 + signal.
+ProgramEnd EndOnSignal(Program& program, int signal);
 // Shows the title screen once more, pauses, clears the screen and ends.
 [[noreturn]] void ExitProgram(Program& program);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dosfile.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel {
 struct Program;
@@ -37,8 +38,7 @@ bool DeleteBackups(Program& program);
 bool BackupCardFile(Program& program);
 bool BackupNoteFile(Program& program);
 
-// The message of a card file that another tessel has loaded.
-inline constexpr const char* kInUseMessage = "File In Use";
+using store::kInUseMessage;
 // When another tessel has `cardFileName` loaded: the error tone and
 // "File In Use" in the message slot. True when refused.
 bool RefuseFileInUse(Program& program, const std::string& cardFileName);

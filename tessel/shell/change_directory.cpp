@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/dosfile.h"
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/quit_menu.h"
+#include "tessel/store/card_lock.h"
 
 namespace tessel::shell {
 namespace {
@@ -98,12 +100,20 @@ DirectoryChange ChangeDirectory(Program& program) {
   if (!typed.empty()) {
     const DirectoryTarget target = MapDirectoryText(typed, HomeDirectory());
     if (!StaysHere(typed, oldValue, target) && QuitMenu(program, QuitFrom::FileChange) > 0) {
+      const std::string oldDirectory = dosfile::CurrentDirectory();
       currentDirectory = typed;
       change.fileLeft = true;
       change.failed = !MakeCurrent(target);
       if (change.failed) {
         editor::Beep(program);
         editor::ShowMessage(program, kBadDirectoryMessage);
+      }
+      // The card file of that name there is loaded by another tessel: this
+      // one stays with the file it had, in the directory it had.
+      if (store::CardFileInUse(program.store, program.table.cardFileName) && ::chdir(oldDirectory.c_str()) == 0) {
+        currentDirectory = oldValue;
+        change.failed = false;
+        change.inUse = true;
       }
     }
   }

@@ -27,11 +27,16 @@ struct DirectoryChange {
   // sounded and "Bad Driv.\Dir. Name" is to be shown once the screen is
   // rebuilt.
   bool failed = false;
+  // The card file in the new directory is loaded by another tessel: the
+  // old directory is current again, its file is to be loaded again, and
+  // "File In Use" is to be shown.
+  bool inUse = false;
 };
 
 // Asks for the directory and changes to it; currentDirectory holds the
 // typed text afterwards (the old value again after Esc, a blank field, a
-// cancelled quit menu, or a text naming the current directory).
+// cancelled quit menu, a text naming the current directory, or a new
+// directory whose card file another tessel has loaded).
 DirectoryChange ChangeDirectory(Program& program);
 
 inline constexpr const char* kBadDirectoryMessage = "Bad Driv.\\Dir. Name";

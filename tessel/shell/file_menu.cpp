@@ -46,6 +46,7 @@ void NewDirectory(Program& program) {
   ReloadCurrentFile(program);
   // The reload rebuilt the screen over the first report.
   if (change.failed) editor::ShowMessage(program, kBadDirectoryMessage);
+  if (change.inUse) editor::ReportProblem(program, kInUseMessage);
 }
 
 void SaveFileAndContinue(Program& program) {

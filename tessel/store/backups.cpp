@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -8,33 +9,16 @@ namespace tessel::store {
 
 namespace {
 
-constexpr std::size_t kCopyPiece = 4096;
-// What one copy_file_range call is asked for; the kernel may do less.
-constexpr std::size_t kKernelPiece = std::size_t(1) << 30;
-
-// The bytes of `in` from its offset on into the writer's temp file. The
-// file system is asked first: a clone shares the blocks and moves no data;
-// copy_file_range copies inside the kernel. Where neither is offered (or
-// one stops early), the plain copy in pieces of 4096 bytes goes on from
-// where it stopped and reports any real failure.
+// The bytes of `in` into the writer's temp file. The file system is asked
+// first: a clone shares the blocks and moves no data. Otherwise only the
+// file's data is copied (in the kernel where it can be), so the holes of a
+// sparse file stay holes and the copy never holds the file in memory.
 FileStatus CopyContent(int in, dosfile::SafeWriter& writer, const std::string& from, std::string_view action,
                        FileOps& ops) {
-  const int out = writer.descriptor();
-  if (ops.Clone(in, out) == 0) return FileStatus::Ok();
-  for (;;) {
-    ssize_t copied = ops.CopyRange(in, out, kKernelPiece);
-    if (copied < 0 && errno == EINTR) continue;
-    if (copied <= 0) break;
-  }
-  char piece[kCopyPiece];
-  for (;;) {
-    ssize_t got = ops.Read(in, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return FileStatus::Failed(action, from, "read", errno);
-    if (got == 0) return FileStatus::Ok();
-    FileStatus status = writer.Write(piece, std::size_t(got));
-    if (!status) return status;
-  }
+  if (ops.Clone(in, writer.descriptor()) == 0) return FileStatus::Ok();
+  struct stat info {};
+  if (ops.Fstat(in, &info) != 0) return FileStatus::Failed(action, from, "size", errno);
+  return dosfile::CopyFileStart(in, from, std::uint64_t(info.st_size), writer, action, ops);
 }
 
 FileStatus CopyBytes(const std::string& source, const std::string& target, std::string_view action,
@@ -61,23 +45,23 @@ FileStatus CopyFileBytes(const std::string& source, const std::string& target, F
 }
 
 FileStatus BackupCardFile(const RecordTable& table, FileOps& ops) {
-  return CopyBytes(table.cardFileName, CompanionName(table.cardFileName, "$$L"), "Backup", ops);
+  return CopyBytes(table.cardFileName, CompanionName(table.cardFileName, Companion::CardBackup), "Backup", ops);
 }
 
 FileStatus BackupNoteFile(const RecordTable& table, FileOps& ops) {
-  return CopyBytes(CompanionName(table.cardFileName, "TSN"), CompanionName(table.cardFileName, "$$N"), "Backup",
+  return CopyBytes(CompanionName(table.cardFileName, Companion::Notes), CompanionName(table.cardFileName, Companion::NoteBackup), "Backup",
                    ops);
 }
 
 FileStatus MakeLoadBackups(const std::string& cardFileName, FileOps& ops) {
-  FileStatus status = CopyBytes(cardFileName, CompanionName(cardFileName, "$$L"), "Backup", ops);
-  status.Merge(CopyBytes(CompanionName(cardFileName, "TSN"), CompanionName(cardFileName, "$$N"), "Backup", ops));
+  FileStatus status = CopyBytes(cardFileName, CompanionName(cardFileName, Companion::CardBackup), "Backup", ops);
+  status.Merge(CopyBytes(CompanionName(cardFileName, Companion::Notes), CompanionName(cardFileName, Companion::NoteBackup), "Backup", ops));
   return status;
 }
 
 FileStatus DeleteBackups(const RecordTable& table, FileOps& ops) {
-  FileStatus status = dosfile::RemoveIfExists(CompanionName(table.cardFileName, "$$L"), "Delete", ops);
-  status.Merge(dosfile::RemoveIfExists(CompanionName(table.cardFileName, "$$N"), "Delete", ops));
+  FileStatus status = dosfile::RemoveIfExists(CompanionName(table.cardFileName, Companion::CardBackup), "Delete", ops);
+  status.Merge(dosfile::RemoveIfExists(CompanionName(table.cardFileName, Companion::NoteBackup), "Delete", ops));
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include "common/sync_journal.h"
 #include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
+#include "tessel/store/free_note_slots.h"
 #include "tessel/store/note_removal_journal.h"
 
 namespace tessel::store {
@@ -122,11 +123,16 @@ FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
     return FileStatus::Failed("Save", target, "not loaded, kept", EACCES);
 
   dosfile::SafeWriter writer(ops, "Save");
-  FileStatus status = writer.Begin(target, kSaveTempName);
+  FileStatus status = writer.Begin(target, kCardTempName);
   if (status && table.recordCount > 0)
     status = writer.Write(&table.records[1], std::size_t(table.recordCount) * kRecordSize);
   if (status) status = writer.Commit();
-  if (status) state.mustSave = false;
+  if (!status) return status;
+  state.mustSave = false;
+  // The saved cards say which note slots are free at the end of the note
+  // file. A trim that fails loses nothing (the note file stays whole) and
+  // is tried again at the next save, so it does not make the save fail.
+  TrimFreeNoteSlots(table.cardFileName, std::span(&table.records[1], std::size_t(table.recordCount)), ops);
   return status;
 }
 

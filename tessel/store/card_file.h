@@ -14,9 +14,6 @@ using dosfile::FileOps;
 using dosfile::FileStatus;
 using dosfile::RealFileOps;
 
-// The temp file every card file save goes through.
-inline constexpr const char* kSaveTempName = "tempfile.$$$";
-
 enum class LoadOutcome {
   Loaded,   // the table holds the file (possibly no records)
   TooMany,  // more than maxRecords + 1 records: the program must stop
@@ -48,7 +45,8 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops = Re
 
 // Writes records 1 … recordCount to the card file through tempfile.$$$
 // (written, flushed, renamed over the card file in one step) and clears
-// mustSave. On failure the old card file, the table and mustSave stay as
+// mustSave; then trims the note slots that no saved card links from the
+// end of the note file (free_note_slots.h). On failure the old card file, the table and mustSave stay as
 // they were. Backups are not touched.
 FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops = RealFileOps());
 
@@ -70,8 +68,6 @@ FileStatus DeleteBackups(const RecordTable& table, FileOps& ops = RealFileOps())
 FileStatus CopyFileBytes(const std::string& source, const std::string& target, FileOps& ops = RealFileOps(),
                          std::string_view action = "Copy");
 
-// The journal of a put-back under way (see SaveUnderNewName).
-inline constexpr const char* kPutBackExtension = "$$P";
 
 // The file steps before the records are saved under `newName` (base name
 // + ".TSL"): copies the old note file to the new name, then puts the old

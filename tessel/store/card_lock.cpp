@@ -1,34 +1,13 @@
 #include "tessel/store/card_lock.h"
 
-#include <cerrno>
-
-#include "common/card.h"
-#include "common/dosfile.h"
-
 namespace tessel::store {
 
-std::string LockFileName(const std::string& cardFileName) { return CompanionName(cardFileName, kLockExtension); }
-
-namespace {
-
-bool HoldsLockOf(const StoreState& state, const std::string& cardFileName) {
-  return state.cardLock.held() && dosfile::SameNameNoCase(state.cardLock.name(), LockFileName(cardFileName));
-}
-
-}  // namespace
-
 bool CardFileInUse(const StoreState& state, const std::string& cardFileName) {
-  return !HoldsLockOf(state, cardFileName) && dosfile::LockHeldByOther(LockFileName(cardFileName));
+  return state.cardLock.InUseElsewhere(cardFileName);
 }
 
 bool LockCardFile(StoreState& state, const std::string& cardFileName) {
-  if (HoldsLockOf(state, cardFileName)) return true;
-  if (state.cardLock.Take(LockFileName(cardFileName))) return true;
-  if (errno == EWOULDBLOCK) return false;
-  // No lock can be had here (a read-only directory): the file is loaded
-  // without one.
-  state.cardLock.Release();
-  return true;
+  return state.cardLock.Take(cardFileName) != CardLockResult::InUse;
 }
 
 void ReleaseCardLock(StoreState& state) { state.cardLock.Release(); }

@@ -1,10 +1,9 @@
 // The lock a tessel holds on the card file it has loaded, so that a second
-// tessel (or an import) never loads and saves the same file behind its
-// back: an advisory lock on a small companion file, base name + ".$$K",
-// held from the load until another file is loaded or the program ends. The
-// lock file is empty and stays only while it is held (a crash may leave
-// it behind, unlocked, which means nothing). Where no lock file can be
-// made (a read-only directory) the file is loaded without a lock.
+// tessel (or an import, or a conversion) never loads and saves the same
+// file behind its back: the card file's lock (common/card_lock.h), held
+// from the load until another file is loaded or the program ends. Where no
+// lock file can be made (a read-only directory) the file is loaded without
+// a lock.
 #pragma once
 #include <string>
 
@@ -12,16 +11,15 @@
 
 namespace tessel::store {
 
-inline constexpr const char* kLockExtension = "$$K";
-
-// The lock file of a card file.
-std::string LockFileName(const std::string& cardFileName);
+// The message of a card file that another tessel has loaded.
+inline constexpr const char* kInUseMessage = "File In Use";
 
 // True when another program holds the lock of `cardFileName`.
 bool CardFileInUse(const StoreState& state, const std::string& cardFileName);
 
-// Takes the lock of `cardFileName` and gives up the one held before. False
-// (and the old lock kept) when another program holds it.
+// Takes the lock of `cardFileName` (in the current directory) and gives up
+// the one held before, wherever that was. False (and the old lock kept)
+// when another program holds it.
 bool LockCardFile(StoreState& state, const std::string& cardFileName);
 
 // Gives up the lock and removes its file.

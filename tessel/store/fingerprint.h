@@ -17,11 +17,18 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
+// The fingerprint of an existing file with no bytes yet; Add then takes
+// its bytes piece by piece, so a file need not be held whole.
+inline Fingerprint EmptyFingerprint() { return {true, 14695981039346656037ull}; }
+inline void Add(Fingerprint& f, std::string_view bytes) {
+  for (unsigned char c : bytes) f.hash = (f.hash ^ c) * 1099511628211ull;
+}
+
 inline Fingerprint FingerprintOf(const std::optional<std::string>& bytes) {
   if (!bytes) return {};
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : *bytes) hash = (hash ^ c) * 1099511628211ull;
-  return {true, hash};
+  Fingerprint f = EmptyFingerprint();
+  Add(f, *bytes);
+  return f;
 }
 
 // "none", or 16 hex digits.

@@ -53,7 +53,7 @@ FileStatus ReadIfExists(const std::string& name, std::optional<std::string>& byt
 }
 
 std::string NoteFileOf(const std::string& cardFileName) {
-  return dosfile::DiskName(CompanionName(cardFileName, "tsn"));
+  return dosfile::DiskName(CompanionName(cardFileName, Companion::Notes));
 }
 
 // The note file without the slot: rewritten, or deleted when that was its
@@ -67,7 +67,7 @@ FileStatus ChangeNotes(const std::string& noteFile, const std::string& noteBytes
 }
 
 FileStatus ChangeCard(const std::string& cardFile, const std::string& bytes, FileOps& ops) {
-  return dosfile::ReplaceFile(cardFile, bytes, kAction, ops, kSaveTempName);
+  return dosfile::ReplaceFile(cardFile, bytes, kAction, ops, kCardTempName);
 }
 
 void RemoveJournal(const std::string& journal, FileOps& ops) { ops.Unlink(journal); }
@@ -116,7 +116,7 @@ FileStatus RemoveNoteAndItsLinks(const std::string& cardFileName, const std::str
   journal.cardAfter = FingerprintOf(newCard);
   journal.notesBefore = FingerprintOf(noteBytes);
   journal.notesAfter = slotsMoved ? FingerprintOf(WithoutSlot(noteBytes, slot)) : Fingerprint{};
-  const std::string journalName = dosfile::DiskName(CompanionName(cardFileName, kNoteRemovalExtension));
+  const std::string journalName = dosfile::DiskName(CompanionName(cardFileName, Companion::NoteRemovalJournal));
   status = dosfile::ReplaceFile(journalName, JournalText(journal), kAction, ops);
   if (!status) return status;
   status = ChangeCard(cardFile, newCard, ops);
@@ -136,7 +136,7 @@ FileStatus RemoveNoteAndItsLinks(const std::string& cardFileName, const std::str
 }
 
 FileStatus FinishNoteRemoval(const std::string& cardFileName, FileOps& ops) {
-  const std::string journalName = dosfile::FindFileNoCase("", CompanionName(cardFileName, kNoteRemovalExtension));
+  const std::string journalName = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::NoteRemovalJournal));
   if (journalName.empty()) return FileStatus::Ok();
   std::string text;
   Journal journal;

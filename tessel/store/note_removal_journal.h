@@ -19,8 +19,6 @@ namespace tessel::store {
 
 // The shortened note file while it is being written.
 inline constexpr const char* kNoteRewriteTemp = "OldNote.$$$";
-// The journal of a note removal under way.
-inline constexpr const char* kNoteRemovalExtension = "$$D";
 
 // The note file's bytes without slot `slot` (1, 2, …); a short tail after
 // the last whole slot is kept. A slot the bytes do not hold changes nothing.

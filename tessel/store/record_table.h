@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/card.h"
+#include "common/card_lock.h"
 #include "common/dosfile.h"
 
 namespace tessel::store {
@@ -44,7 +45,7 @@ struct StoreState {
   // empty table.
   std::string unreadableFile;
   // The lock held on the loaded card file (see card_lock.h).
-  dosfile::HeldLock cardLock;
+  CardLock cardLock;
 };
 
 // Makes room for `count` records in `records` (throws std::bad_alloc when

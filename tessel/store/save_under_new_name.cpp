@@ -31,14 +31,29 @@ bool ParsePutBack(const std::string& text, PutBack& p) {
          ParseFingerprint(notesBefore, p.notesBefore) && ParseFingerprint(notesAfter, p.notesAfter);
 }
 
-// The fingerprint of a file (matched without regard to case) as it is now.
+// The fingerprint of a file (matched without regard to case) as it is now,
+// read in pieces: a note file of any size costs no more memory than one.
 FileStatus FingerprintFile(const std::string& name, Fingerprint& f, FileOps& ops) {
   f = {};
   const std::string onDisk = dosfile::FindFileNoCase("", name);
   if (onDisk.empty()) return FileStatus::Ok();
-  std::string bytes;
-  FileStatus status = dosfile::ReadWholeFile(onDisk, bytes, "Rename", ops);
-  if (status) f = FingerprintOf(bytes);
+  int fd = -1;
+  FileStatus status = dosfile::OpenRegularFile(onDisk, fd, "Rename", ops);
+  if (!status) return status;
+  Fingerprint read = EmptyFingerprint();
+  char piece[65536];
+  for (;;) {
+    const ssize_t got = ops.Read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      status = FileStatus::Failed("Rename", onDisk, "read", errno);
+      break;
+    }
+    if (got == 0) break;
+    Add(read, std::string_view(piece, std::size_t(got)));
+  }
+  ops.Close(fd);
+  if (status) f = read;
   return status;
 }
 
@@ -49,20 +64,20 @@ FileStatus RenameFailed(const std::string& from, int error) {
 // The note file's name for another card file, keeping the letter case of
 // the extension the note file has on disk.
 std::string NoteNameFor(const std::string& cardFileName, const std::string& existingNotes) {
-  std::string extension = existingNotes.size() >= 3 ? existingNotes.substr(existingNotes.size() - 3) : "tsn";
+  std::string extension = existingNotes.size() >= 3 ? existingNotes.substr(existingNotes.size() - 3) : std::string(CompanionExtension(Companion::Notes));
   return CompanionName(cardFileName, extension);
 }
 
 std::string JournalName(const std::string& cardFileName) {
-  return dosfile::DiskName(CompanionName(cardFileName, kPutBackExtension));
+  return dosfile::DiskName(CompanionName(cardFileName, Companion::PutBackJournal));
 }
 
 // The note step of the put-back: the note backup over the note file, or
 // (when the file was loaded without notes) the note file deleted.
 int PutBackNotes(const std::string& cardFileName, bool notesBack, FileOps& ops) {
-  std::string notes = dosfile::FindFileNoCase("", CompanionName(cardFileName, "TSN"));
-  std::string noteBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, "$$N"));
-  if (!noteBackup.empty()) return ops.Rename(noteBackup, notes.empty() ? CompanionName(cardFileName, "tsn") : notes);
+  std::string notes = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::Notes));
+  std::string noteBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::NoteBackup));
+  if (!noteBackup.empty()) return ops.Rename(noteBackup, notes.empty() ? CompanionName(cardFileName, Companion::Notes) : notes);
   if (!notesBack && !notes.empty()) return ops.Unlink(notes);
   return 0;
 }
@@ -73,7 +88,7 @@ FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::st
   const std::string& oldName = table.cardFileName;
   if (dosfile::SameNameNoCase(newName, oldName)) return FileStatus::Ok();
 
-  std::string oldNotes = dosfile::FindFileNoCase("", CompanionName(oldName, "TSN"));
+  std::string oldNotes = dosfile::FindFileNoCase("", CompanionName(oldName, Companion::Notes));
   std::string newNotes = NoteNameFor(newName, oldNotes);
   // Moving the notes must never destroy another file's notes.
   std::string clash = dosfile::FindFileNoCase("", newNotes);
@@ -95,8 +110,8 @@ FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::st
   // Each rename replaces a file in one step, but the two files cannot
   // change together: while both are due, a journal says so and the next
   // load of the old file finishes the put-back (FinishPutBack).
-  std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(oldName, "$$L"));
-  std::string noteBackup = dosfile::FindFileNoCase("", CompanionName(oldName, "$$N"));
+  std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(oldName, Companion::CardBackup));
+  std::string noteBackup = dosfile::FindFileNoCase("", CompanionName(oldName, Companion::NoteBackup));
   const bool notesBack = !noteBackup.empty();
   const bool notesDue = notesBack || !oldNotes.empty();
   const std::string journal = JournalName(oldName);
@@ -105,7 +120,7 @@ FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::st
     PutBack putBack;
     FileStatus status = FingerprintFile(oldName, putBack.cardBefore, ops);
     if (status) status = FingerprintFile(cardBackup, putBack.cardAfter, ops);
-    if (status) status = FingerprintFile(CompanionName(oldName, "TSN"), putBack.notesBefore, ops);
+    if (status) status = FingerprintFile(CompanionName(oldName, Companion::Notes), putBack.notesBefore, ops);
     if (status && notesBack) status = FingerprintFile(noteBackup, putBack.notesAfter, ops);
     if (status) status = dosfile::ReplaceFile(journal, PutBackText(putBack), "Rename", ops);
     if (!status) {
@@ -135,7 +150,7 @@ FileStatus SaveUnderNewName(RecordTable& table, StoreState& state, const std::st
 }
 
 FileStatus FinishPutBack(const std::string& cardFileName, FileOps& ops) {
-  const std::string journal = dosfile::FindFileNoCase("", CompanionName(cardFileName, kPutBackExtension));
+  const std::string journal = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::PutBackJournal));
   if (journal.empty()) return FileStatus::Ok();
   std::string text;
   PutBack putBack;
@@ -145,19 +160,19 @@ FileStatus FinishPutBack(const std::string& cardFileName, FileOps& ops) {
   const DeferTerminatingSignals wait;
   Fingerprint card, notes;
   FileStatus status = FingerprintFile(cardFileName, card, ops);
-  if (status) status = FingerprintFile(CompanionName(cardFileName, "TSN"), notes, ops);
+  if (status) status = FingerprintFile(CompanionName(cardFileName, Companion::Notes), notes, ops);
   if (!status) return status;
   // Each file is as it was before the put-back or as the put-back leaves
   // it; anything else means it was saved or changed since, and the journal
   // is out of date.
   if ((card == putBack.cardBefore || card == putBack.cardAfter) &&
       (notes == putBack.notesBefore || notes == putBack.notesAfter)) {
-    std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, "$$L"));
+    std::string cardBackup = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::CardBackup));
     if (card != putBack.cardAfter && !cardBackup.empty() &&
         ops.Rename(cardBackup, dosfile::DiskName(cardFileName)) != 0)
       return RenameFailed(cardBackup, errno);
     if (notes != putBack.notesAfter && PutBackNotes(cardFileName, putBack.notesAfter.exists, ops) != 0)
-      return RenameFailed(CompanionName(cardFileName, "$$N"), errno);
+      return RenameFailed(CompanionName(cardFileName, Companion::NoteBackup), errno);
   }
   ops.Unlink(journal);
   return FileStatus::Ok();

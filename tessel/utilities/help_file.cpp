@@ -1,5 +1,6 @@
 #include "tessel/utilities/help_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,12 +31,12 @@ HelpFile::~HelpFile() { Close(); }
 dosfile::FileStatus HelpFile::Open(const std::string& path) {
   Close();
   int fd = -1;
-  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help");
+  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help", ops_);
   if (!status.ok()) return status;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (ops_.Fstat(fd, &info) != 0) {
     const int error = errno;
-    ::close(fd);
+    ops_.Close(fd);
     return dosfile::FileStatus::Failed("Help", path, "stat", error);
   }
   fd_ = fd;
@@ -51,7 +52,7 @@ void HelpFile::UseBytes(std::string bytes) {
 }
 
 void HelpFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ops_.Close(fd_);
   fd_ = -1;
   inMemory_ = false;
   bytes_.clear();
@@ -71,7 +72,7 @@ bool HelpFile::ReadPage(int first, int count) {
   buffer_.resize(size);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd_, buffer_.data() + done, size - done, off_t(offset + done));
+    const ssize_t n = ops_.Pread(fd_, buffer_.data() + done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     // A file that shrank since it was opened ends the lines early.
     if (n <= 0) break;
@@ -94,10 +95,22 @@ bool HelpFile::ReadLine(int line, std::string& text) {
   return true;
 }
 
-int HelpFile::FindLine(int from, std::string_view text) {
+int HelpFile::NextLineWithData(int line) {
+  if (inMemory_ || fd_ < 0) return line;
+  const off_t at = off_t(std::uint64_t(line - 1) * kHelpLineBytes);
+  const off_t data = ops_.Lseek(fd_, at, SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? lines_ + 1 : line;  // ENXIO: a hole to the end
+  if (data <= at) return line;
+  return int(std::min<std::uint64_t>(std::uint64_t(data) / kHelpLineBytes + 1, std::uint64_t(lines_) + 1));
+}
+
+int HelpFile::FindLine(int from, std::string_view text, const SearchCheck& keepGoing) {
   if (text.empty()) return 0;
   std::array<char, kHelpLineWidth> folded;
   for (int first = std::max(from, 1); first <= lines_; first += kSearchChunkLines) {
+    if (keepGoing && first > std::max(from, 1) && !keepGoing()) return kSearchStopped;
+    first = NextLineWithData(first);
+    if (first > lines_) break;
     const int count = std::min(kSearchChunkLines, lines_ - first + 1);
     if (!ReadPage(first, count)) return 0;
     for (int i = 0; i < count; ++i) {

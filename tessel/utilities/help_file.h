@@ -7,6 +7,7 @@
 // in memory, and never writes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,14 @@ inline constexpr const char* kHelpFileName = "TESSEL.HLP";
 // The number of whole lines in a file of `size` bytes.
 int HelpLineCount(std::uint64_t size);
 
+// Asked between the pieces of a search: false stops it.
+using SearchCheck = std::function<bool()>;
+// FindLine's answer when the check stopped the search.
+inline constexpr int kSearchStopped = -1;
+
 class HelpFile {
  public:
-  HelpFile() = default;
+  explicit HelpFile(dosfile::FileOps& ops = dosfile::RealFileOps()) : ops_(ops) {}
   ~HelpFile();
   HelpFile(const HelpFile&) = delete;
   HelpFile& operator=(const HelpFile&) = delete;
@@ -47,9 +53,18 @@ class HelpFile {
   std::string_view PageLine(int i) const;
   // The first line from `from` to the last whose 55 characters, with a-z
   // folded to A-Z, contain `text` (already upper case); 0 when none does.
-  int FindLine(int from, std::string_view text);
+  // The file is read in pieces of 256 lines, and the holes of a sparse
+  // file (zero bytes, which no typed text matches) are passed over
+  // unread. `keepGoing` is asked after each piece; kSearchStopped when it
+  // said no.
+  int FindLine(int from, std::string_view text, const SearchCheck& keepGoing = {});
 
  private:
+  // The first line at or after `line` that holds any data of the file
+  // (lines within a hole cannot match); lines_ + 1 when none does.
+  int NextLineWithData(int line);
+
+  dosfile::FileOps& ops_;
   int fd_ = -1;
   bool inMemory_ = false;
   std::string bytes_;

@@ -1,6 +1,7 @@
 #include "tessel/utilities/help_viewer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/console/keys.h"
 #include "common/dosfile.h"
@@ -42,13 +43,27 @@ void ShowLines(Viewer& viewer) {
   }
 }
 
+// Keys typed during the first moments of a search wait for what follows
+// it; a search that goes on longer shows "    Searching      " on the
+// terminal and reads keys: Esc stops it, others are passed over.
+constexpr std::chrono::milliseconds kSearchKeysAfter{100};
+
 void Search(Viewer& viewer) {
   Program& program = viewer.program;
   recordops::PromptSearchText(program, viewer.searchText);
   if (viewer.searchText.empty()) return;
   editor::ShowMessage(program, "    Searching      ");
-  const int match = viewer.file.FindLine(viewer.top + 1, viewer.searchText);
-  if (match == 0) {
+  const auto since = std::chrono::steady_clock::now();
+  const auto keepGoing = [&program, since] {
+    if (std::chrono::steady_clock::now() - since < kSearchKeysAfter) return true;
+    program.console.Refresh();
+    while (program.console.KeyReady())
+      if (program.console.GetKey().code == k::Esc) return false;
+    return true;
+  };
+  const int match = viewer.file.FindLine(viewer.top + 1, viewer.searchText, keepGoing);
+  // A search stopped by Esc found nothing.
+  if (match <= 0) {
     editor::ShowMessage(program, "  No Match Found   ");
     return;
   }
@@ -66,13 +81,13 @@ std::string FindHelpFile(const std::vector<std::string>& directories) {
   return {};
 }
 
-void HelpViewer(Program& program) {
+void HelpViewer(Program& program, dosfile::FileOps& ops) {
   const std::string path = FindHelpFile(program.help.helpDirectories);
   if (path.empty()) {
     editor::ShowMessage(program, "No Tessel.Hlp File ");
     return;
   }
-  HelpFile file;
+  HelpFile file(ops);
   if (!editor::ReportFileStatus(program, file.Open(path))) return;
   int window = kHelpWindow;
   kit::MakeWindow(program.kit, 19, 4, 76, 22, 1, kHelpColour, "", window);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/dosfile.h"
+
 namespace tessel {
 struct Program;
 }
@@ -19,6 +21,6 @@ std::string FindHelpFile(const std::vector<std::string>& directories);
 
 // Shows the help file until Esc or F1; "No Tessel.Hlp File " in the
 // message slot when there is none.
-void HelpViewer(Program& program);
+void HelpViewer(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel::utilities

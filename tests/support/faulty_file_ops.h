@@ -16,7 +16,8 @@
 
 namespace tessel::testing {
 
-enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange };
+enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
+                      Pread, Pwrite, Ftruncate };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -32,6 +33,9 @@ inline const char* StepName(FileStep step) {
     case FileStep::Access: return "access";
     case FileStep::Clone: return "clone";
     case FileStep::CopyRange: return "copy-range";
+    case FileStep::Pread: return "pread";
+    case FileStep::Pwrite: return "pwrite";
+    case FileStep::Ftruncate: return "ftruncate";
   }
   return "?";
 }
@@ -110,6 +114,15 @@ class FaultyFileOps : public dosfile::FileOps {
     if (writeLimit_ && size > writeLimit_) size = writeLimit_;
     return FileOps::CopyRange(from, to, size);
   }
+  ssize_t Pread(int fd, void* data, std::size_t size, off_t offset) override {
+    return Step(FileStep::Pread) ? FileOps::Pread(fd, data, size, offset) : -1;
+  }
+  ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset) override {
+    if (!Step(FileStep::Pwrite)) return -1;
+    if (writeLimit_ && size > writeLimit_) size = writeLimit_;
+    return FileOps::Pwrite(fd, data, size, offset);
+  }
+  int Ftruncate(int fd, off_t size) override { return Step(FileStep::Ftruncate) ? FileOps::Ftruncate(fd, size) : -1; }
 
  private:
   struct Fault {

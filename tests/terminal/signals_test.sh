@@ -2,8 +2,9 @@
 # tessel and Tesview on a real terminal (tmux at 80 x 25) ended by every
 # signal whose default action ends a process: each one ends the program
 # with that signal, and the terminal is left as it was before (normal
-# screen, cooked mode, cursor shown, mouse reporting off). SIGPIPE does not
-# end either program.
+# screen, cooked mode, cursor shown, mouse reporting off); tessel, ended
+# from outside while it waits for a key, leaves no lock or backup behind.
+# SIGPIPE does not end either program.
 set -u
 
 name=signals
@@ -55,6 +56,14 @@ for program in tessel Tesview; do
     num=$(kill -l "$sig")
     kill -"$sig" "$(cat "$work/pid")"
     expect_restored "$program, SIG$sig" $((128 + num))
+    # A signal from outside, taken while tessel waits for a key, ends it as
+    # F10 does: no lock and no backup left (a fault of the program itself
+    # cannot be tidied after).
+    case $program:$sig in
+      tessel:SEGV | tessel:ABRT | tessel:SYS | tessel:TRAP | Tesview:*) ;;
+      *) left=$(cd "$cards" && ls | grep '\$' || true)
+         [ -z "$left" ] || fail "tessel, SIG$sig: left behind: $left" ;;
+    esac
     echo "ok: $program ended by SIG$sig with the terminal restored"
   done
 

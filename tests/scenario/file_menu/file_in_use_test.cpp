@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "file_menu_fixture.h"
+#include <filesystem>
+
+#include "tessel/shell/card_loading.h"
 #include "tessel/store/card_lock.h"
 
 namespace tessel::testing {
@@ -77,6 +80,51 @@ TEST_F(FileInUse, TheCarouselStopsBeforeSavingOrLeaving) {
   EXPECT_EQ(console.Text(23, 3, 11), "File In Use");
   EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), addressBytes) << "nothing saved";
   EXPECT_TRUE(Exists("ADDRESS.$$L")) << "the file was not left";
+}
+
+TEST_F(FileInUse, DeletingItIsRefused) {
+  HeldElsewhere("PHONE.TSL");
+  FileMenuItem(4);
+  Item(2);  // ADDRESS.TSL, PHONE.TSL
+  console.Type({'y', Enter});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(ReadFileBytes("PHONE.TSL"), otherBytes);
+  EXPECT_EQ(console.Text(23, 3, 11), "File In Use");
+  EXPECT_EQ(console.BeepCount(), 1);
+}
+
+// The directory change moves the lock with the file: the old directory's
+// file is free once it is left, the new one's is held; a new directory
+// whose file is held elsewhere is not entered.
+TEST_F(FileInUse, TheDirectoryChangeMovesTheLockOrStaysWhereItWas) {
+  std::filesystem::create_directory("other");
+  const std::string start = std::filesystem::current_path().string();
+  const auto changeTo = [&](const std::string& directory) {
+    FileMenuItem(5);
+    for (std::size_t i = 0; i < shell::DisplayDirectory().size() + 30; ++i) console.Type({Del});
+    console.Type(directory);
+    console.Type({Enter});
+    Item(1);  // save the open file
+  };
+  WriteFileBytes("other/ADDRESS.TSL", CardBytes(ThreeCards("Other")));
+  const std::string otherCards = ReadFileBytes("other/ADDRESS.TSL");
+  ASSERT_TRUE(store::LockCardFile(elsewhere, "other/ADDRESS.TSL"));
+  changeTo(start + "/other");
+  StartWithAnEdit();
+  EXPECT_EQ(std::filesystem::current_path().string(), start) << "still where it was";
+  EXPECT_EQ(program.table.records[1], MakeCard({"Edited"})) << "the file it had, as saved";
+  EXPECT_EQ(console.Text(23, 3, 11), "File In Use");
+  EXPECT_TRUE(store::CardFileInUse(elsewhere, "ADDRESS.TSL")) << "its own file still held";
+  EXPECT_EQ(ReadFileBytes("other/ADDRESS.TSL"), otherCards);
+
+  store::ReleaseCardLock(elsewhere);
+  changeTo(start + "/other");
+  ASSERT_EQ(Continue(), RunEnd::ScriptEnded);
+  EXPECT_EQ(std::filesystem::current_path().string(), start + "/other");
+  EXPECT_EQ(program.table.records[1], MakeCard({"Other one"}));
+  EXPECT_TRUE(store::CardFileInUse(elsewhere, "ADDRESS.TSL")) << "the new file is held";
+  EXPECT_FALSE(store::CardFileInUse(elsewhere, start + "/ADDRESS.TSL")) << "the old one is free";
+  EXPECT_FALSE(Exists(start + "/ADDRESS.$$K"));
 }
 
 }  // namespace

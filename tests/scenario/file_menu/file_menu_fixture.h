@@ -16,6 +16,13 @@ inline std::vector<CardRecord> ThreeCards(const std::string& tag) {
   return {MakeCard({tag + " one"}), MakeCard({tag + " two"}), MakeCard({tag + " three"})};
 }
 
+// Three cards, the second linking note 1.
+inline std::vector<CardRecord> CardsWithNote() {
+  std::vector<CardRecord> cards = ThreeCards("Address");
+  cards[1].noteNumber = kFirstNoteNumber;
+  return cards;
+}
+
 class FileMenuTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -9,6 +9,8 @@ class FileMenuItems : public FileMenuTest {
  protected:
   void SetUp() override {
     FileMenuTest::SetUp();
+    WriteFileBytes("ADDRESS.TSL", CardBytes(CardsWithNote()));
+    addressBytes = ReadFileBytes("ADDRESS.TSL");
     WriteFileBytes("ADDRESS.TSN", std::string(1617, 'L'));
   }
 };
@@ -43,6 +45,7 @@ TEST_F(FileMenuItems, EscLeavesEverythingAsItWas) {
 TEST_F(FileMenuItems, SaveFileAndContinueSavesAndRefreshesBothBackups) {
   StartWithAnEdit();
   WriteFileBytes("ADDRESS.TSN", std::string(2 * 1617, 'W'));  // a note written since the load
+  program.table.records[3].noteNumber = 11;
   program.store.mustSave = true;
   FileMenuItem(7);
   EXPECT_EQ(Continue(), RunEnd::ScriptEnded) << "the program goes on";

@@ -9,6 +9,8 @@ class QuitMenuScenario : public FileMenuTest {
  protected:
   void SetUp() override {
     FileMenuTest::SetUp();
+    WriteFileBytes("ADDRESS.TSL", CardBytes(CardsWithNote()));
+    addressBytes = ReadFileBytes("ADDRESS.TSL");
     notesAsLoaded = std::string(1617, 'L');
     WriteFileBytes("ADDRESS.TSN", notesAsLoaded);
   }
@@ -16,6 +18,7 @@ class QuitMenuScenario : public FileMenuTest {
   void StartWithEditAndNewNote() {
     StartWithAnEdit();
     WriteFileBytes("ADDRESS.TSN", notesAsLoaded + std::string(1617, 'W'));
+    program.table.records[3].noteNumber = 11;
   }
   CardRecord FirstCardOf(const std::string& name) { return ParseCardFile(ReadFileBytes(name)).at(0); }
 

@@ -197,6 +197,31 @@ TEST_F(NoteFileStory, A247thNoteIsRefused) {
   EXPECT_EQ(NoteBytes(), notes);
 }
 
+// An import killed between its note file's rename and its card file's
+// leaves slots after the last one a card points at. They hold up a new
+// note (its number counts the slots on disk) until the card file is
+// saved: the save trims them, and the next new note takes the slot after
+// the last linked one.
+TEST_F(NoteFileStory, SlotsNoCardPointsAtAreFreedByTheNextSave) {
+  Cards({MakeCard({"Card 1"}, kFirstNoteNumber), MakeCard({"Card 2"})});
+  std::string notes = Slot("Card 1's note");
+  for (int i = 2; i <= 246; ++i) notes += Slot("nobody's " + std::to_string(i));
+  WriteFileBytes("ADDRESS.tsn", notes + "tail");
+  Edit({PgDn, F5});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(23, 3, 19), " Max Notes Reached ") << "before the save";
+  Keys({F7});  // the run goes on in the main menu
+  ASSERT_EQ(Continue(), RunEnd::ScriptEnded);
+  EXPECT_EQ(console.Text(23, 3, 19), "F7/File Quick Saved");
+  EXPECT_EQ(NoteBytes(), Slot("Card 1's note") + "tail") << "trimmed to the last linked slot";
+  Edit({CtrlEnd, F5});
+  Text("Card 2's note");
+  KeepNote();
+  ASSERT_EQ(Continue(), RunEnd::ScriptEnded);
+  EXPECT_EQ(NoteNumberOf(2), kFirstNoteNumber + 1);
+  EXPECT_EQ(NoteBytes(), Slot("Card 1's note") + Slot("Card 2's note") + "tail");
+}
+
 TEST_F(NoteFileStory, The246thNoteStillFits) {
   std::vector<CardRecord> cards;
   for (int i = 1; i <= 245; ++i) cards.push_back(MakeCard({"Card " + std::to_string(i)}, uint8_t(9 + i)));

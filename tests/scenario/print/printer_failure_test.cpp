@@ -209,6 +209,45 @@ TEST_F(PrinterFailure, ASpoolerThatExitsNonZeroIsReportedWhenTheJobEnds) {
       });
 }
 
+// A failing spooler's standard error is kept small: its last lines (of
+// a long output too), after what failed, in tessel-print.log of the start
+// directory; each failing job writes the log afresh.
+TEST_F(PrinterFailure, AFailingSpoolerLeavesItsLastLinesInThePrintLog) {
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  struct Row {
+    const char* spooler;
+    const char* last;    // the last line of its output
+    const char* gone;    // a line the log no longer holds, or ""
+    const char* status;
+  };
+  const Row rows[] = {
+      {"|sh -c 'cat >/dev/null; echo first; echo cannot print >&2; exit 2'", "cannot print", "", "exit status 2"},
+      {"|sh -c 'cat >/dev/null; seq 1 100000 >&2; echo the very last >&2; exit 5'", "the very last",
+       "cannot print", "exit status 5"},
+      // Not on PATH (tesprint from a build tree): nothing started, said so.
+      {"|tessel-no-such-spooler -o job.pdf", "(nothing on its standard error)", "the very last",
+       "start: No such file or directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.spooler);
+    UsePrinter(row.spooler);
+    PrintEntry(7), AllFiveLines(), StrikeAKey();
+    console.Type({'x'});
+    ASSERT_EQ(Continue(), RunEnd::ScriptEnded);
+    const std::string log = ReadFileBytes("tessel-print.log");
+    EXPECT_NE(log.find(std::string(row.spooler) + ": " + row.status + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("\n") + row.last + "\n"), std::string::npos) << log;
+    if (*row.gone) {
+      EXPECT_EQ(log.find(row.gone), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("\nfirst\n"), std::string::npos) << "standard output is not the log's";
+    EXPECT_LT(log.size(), 1000u);
+    EXPECT_EQ(log.find("\n99979\n"), std::string::npos) << "at most 20 lines of the spooler's";
+    kit::RemoveWindow(program.kit, 3);
+    kit::RemoveWindow(program.kit, 4);
+  }
+}
+
 TEST_F(PrinterFailure, ASpoolerGetsEachJobAndPrintsItAtTheJobsEnd) {
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
   UsePrinter("|sh -c 'cat >job.$$; mv job.$$ printed.$(ls printed.* 2>/dev/null | wc -l)'");

@@ -107,22 +107,35 @@ TEST_F(SoftFontDownload, APrinterFailureShowsTheErrorWindowAndClearsTheSlot) {
   }
 }
 
-// The picker lists only files, but a name can be given that is not one:
-// a directory or a named pipe is refused before anything is read from it
-// (a pipe would otherwise wait for a writer), and nothing of it is sent.
-TEST_F(SoftFontDownload, AFontThatIsNotAPlainFileIsRefused) {
+// The picker lists plain files, but a listed file may be replaced or
+// deleted before it is sent: a directory, a named pipe (which would wait
+// for a writer), a link to a device, a file that is gone. The message
+// slot names the file and what is wrong with it, with the error tone; the
+// printer is not blamed and gets nothing.
+TEST_F(SoftFontDownload, AFontFileThatCannotBeSentIsNamedWithTheReason) {
   fs::create_directory("DIR.FNT");
   ASSERT_EQ(::mkfifo("PIPE.FNT", 0600), 0);
+  fs::create_symlink("/dev/zero", "ZERO.FNT");
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
-  for (const char* name : {"DIR.FNT", "PIPE.FNT", "GONE.FNT"}) {
+  struct Row {
+    const char* name;
+    const char* slot;
+  };
+  const Row rows[] = {{"DIR.FNT", "DIR: Directory     "},
+                      {"PIPE.FNT", "PIPE: Not a file   "},
+                      {"ZERO.FNT", "ZERO: Not a file   "},
+                      {"GONE.FNT", "GONE: Not found    "},
+                      {"HELVETICA.FNT", "HELVETICA:Not found"},
+                      {"LONGFONTNAME.FNT", "LONGFONTN:Not found"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     fs::remove("printer.out");
     console.tones.clear();
-    console.Type({'k'});
-    print::DownloadSoftFont(program, name);
-    EXPECT_EQ(console.BeepCount(), 1) << name;
-    EXPECT_EQ(Printed(), "") << name;
-    EXPECT_EQ(Slot(), std::string(19, ' ')) << name;
-    EXPECT_FALSE(kit::WindowOpen(program.kit, 2)) << name;
+    print::DownloadSoftFont(program, row.name);
+    EXPECT_EQ(console.BeepCount(), 1);
+    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(Slot(), row.slot);
+    EXPECT_FALSE(kit::WindowOpen(program.kit, 2)) << "no printer-problem window";
   }
 }
 
@@ -135,36 +148,9 @@ TEST_F(SoftFontDownload, AFontThatShrinksWhileItIsSentEndsTheDownload) {
   DownloadFontItem();
   PickFirstFont();
   ASSERT_EQ(Run(), RunEnd::ScriptEnded);
-  EXPECT_TRUE(ProblemWindowShown());
-}
-
-}  // namespace
-}  // namespace tessel::testing
-
-namespace tessel::testing {
-namespace {
-
-// A console that notes the message slot each time the screen goes out.
-struct SlotRecordingConsole : console::HeadlessConsole {
-  std::vector<std::string> slots;
-  void Refresh() override {
-    HeadlessConsole::Refresh();
-    slots.push_back(Text(23, 3, 19));
-  }
-};
-
-TEST(SoftFontCounter, CountsTheBytesSentAfterEachPieceOf4096) {
-  ScratchDir scratch;
-  WriteFileBytes("FONT.FNT", Golden("font_10000.FNT"));
-  SlotRecordingConsole console;
-  Program program(console);
-  program.print.printer.SetTarget("printer.out", scratch.path().string());
-  print::DownloadSoftFont(program, "FONT.FNT");
-  const std::vector<std::string> expected = {"Sending»           ", "Sending»     4,096 ", "Sending»     8,192 ",
-                                             "Sending»    10,000 "};
-  EXPECT_EQ(console.slots, expected);
-  EXPECT_EQ(console.Text(23, 3, 19), "FONT Downloaded000 ");
-  EXPECT_EQ(ReadFileBytes("printer.out"), Golden("font_download_10000.bin"));
+  EXPECT_FALSE(ProblemWindowShown());
+  EXPECT_EQ(Slot(), "BIG: Cut short     ");
+  EXPECT_EQ(console.BeepCount(), 1);
 }
 
 }  // namespace

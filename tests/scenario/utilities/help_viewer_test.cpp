@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -180,6 +182,31 @@ TEST_F(HelpViewerTest, SearchOutcomes) {
     EXPECT_EQ(Message(), c.message) << c.text;
     kit::RemoveWindow(program.kit, utilities::kHelpWindow);
   }
+}
+
+// A search that takes long (a slow disk here: each piece waits) reads keys:
+// Esc stops it with "  No Match Found   " and the viewer stays open where
+// it was, the rest of the file unread.
+TEST_F(HelpViewerTest, EscStopsALongSearch) {
+  WriteFileBytes("TESSEL.HLP", NumberedHelp(20000, {{19999, "needle"}}));
+  struct SlowDisk : dosfile::FileOps {
+    ssize_t Pread(int fd, void* data, std::size_t size, off_t offset) override {
+      ++reads;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return FileOps::Pread(fd, data, size, offset);
+    }
+    int reads = 0;
+  } disk;
+  QueueSearch("needle");
+  console.Type({Esc});
+  try {
+    utilities::HelpViewer(program, disk);
+    FAIL() << "the Esc closed the viewer";
+  } catch (const console::ScriptEnded&) {
+  }
+  EXPECT_EQ(Message(), "  No Match Found   ");
+  EXPECT_EQ(TopLine(), 1);
+  EXPECT_LT(disk.reads, 60) << "of 80 pieces";
 }
 
 TEST_F(HelpViewerTest, EachVisitStartsAtLineOneWithAnEmptySearchText) {

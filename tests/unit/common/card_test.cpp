@@ -142,6 +142,21 @@ TEST(CardNames, CompanionNamesReplaceTheExtension) {
   EXPECT_EQ(BaseNameOf("PHONE"), "PHONE");
 }
 
+// The names every program gives a card file's companions, as the files on
+// disk are spelled.
+TEST(CardNames, TheCompanionTableSpellsEachFileAsItIsWritten) {
+  const std::pair<Companion, const char*> rows[] = {
+      {Companion::Notes, "sub/PHONE.tsn"},
+      {Companion::CardBackup, "sub/PHONE.$$L"},
+      {Companion::NoteBackup, "sub/PHONE.$$N"},
+      {Companion::Lock, "sub/PHONE.$$K"},
+      {Companion::NoteRemovalJournal, "sub/PHONE.$$D"},
+      {Companion::PutBackJournal, "sub/PHONE.$$P"},
+  };
+  for (const auto& [companion, name] : rows) EXPECT_EQ(CompanionName("sub/PHONE.TSL", companion), name);
+  EXPECT_EQ(std::string(kCardTempName), "tempfile.$$$");
+}
+
 TEST(CardFileBytes, RecordsRoundTripAndShortTailIsIgnored) {
   struct Row {
     std::size_t size;

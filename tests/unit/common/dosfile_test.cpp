@@ -167,11 +167,18 @@ TEST(SafeReplace, FailureAtAnyStepLeavesTheTargetAndNoTemp) {
     FileStep step;
     int nth;
     int error;
+    const char* detail;  // the file and the step the failure names, whole
   };
   const Row rows[] = {
-      {FileStep::Access, 1, EACCES}, {FileStep::Unlink, 1, EACCES}, {FileStep::Open, 1, EACCES},
-      {FileStep::Write, 1, ENOSPC},  {FileStep::Write, 2, ENOSPC},  {FileStep::Fchmod, 1, EPERM},
-      {FileStep::Fsync, 1, EIO},     {FileStep::Close, 1, EIO},     {FileStep::Rename, 1, EACCES},
+      {FileStep::Access, 1, EACCES, "T.BIN: open: Permission denied"},
+      {FileStep::Unlink, 1, EACCES, "T.BIN.$$$: remove: Permission denied"},
+      {FileStep::Open, 1, EACCES, "T.BIN.$$$: create: Permission denied"},
+      {FileStep::Write, 1, ENOSPC, "T.BIN.$$$: write: No space left on device"},
+      {FileStep::Write, 2, ENOSPC, "T.BIN.$$$: write: No space left on device"},
+      {FileStep::Fchmod, 1, EPERM, "T.BIN.$$$: chmod: Operation not permitted"},
+      {FileStep::Fsync, 1, EIO, "T.BIN.$$$: fsync: Input/output error"},
+      {FileStep::Close, 1, EIO, "T.BIN.$$$: close: Input/output error"},
+      {FileStep::Rename, 1, EACCES, "T.BIN: rename: Permission denied"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(testing::StepName(row.step)) + " #" + std::to_string(row.nth));
@@ -183,6 +190,7 @@ TEST(SafeReplace, FailureAtAnyStepLeavesTheTargetAndNoTemp) {
     FileStatus status = ReplaceFile("T.BIN", "entirely new content", "Save", ops);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.errorNumber, row.error);
+    EXPECT_EQ(status.detail, row.detail);
     EXPECT_EQ(ReadFileBytes("T.BIN"), "the old content");
     EXPECT_TRUE(NoTempFilesLeft());
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 
 #include "note_window_fixture.h"
 #include "support/faulty_file_ops.h"
@@ -39,12 +40,15 @@ struct Fault {
   int error;
 };
 
-// The calls of closing the window: the note file read whole (open 3, read
-// 2), then the replace: access, temp open 4, write, fchmod, fsync, rename.
+// The calls of closing the window where the file system copies nothing
+// itself: the note file opened (open 3), the replace: access, temp open 4,
+// the old file copied in pieces (read 2, write 1) and sized (ftruncate),
+// the slot written over the copy (pwrite), fchmod, fsync, rename.
 const Fault kFaults[] = {
-    {FileStep::Open, 3, EACCES}, {FileStep::Read, 2, EIO},   {FileStep::Access, 1, EACCES},
-    {FileStep::Open, 4, ENOSPC}, {FileStep::Write, 1, ENOSPC}, {FileStep::Fchmod, 1, EPERM},
-    {FileStep::Fsync, 1, EIO},   {FileStep::Rename, 1, EXDEV},
+    {FileStep::Open, 3, EACCES},      {FileStep::Access, 1, EACCES}, {FileStep::Open, 4, ENOSPC},
+    {FileStep::Read, 2, EIO},         {FileStep::Write, 1, ENOSPC},  {FileStep::Ftruncate, 1, EFBIG},
+    {FileStep::Pwrite, 1, ENOSPC},    {FileStep::Fchmod, 1, EPERM},  {FileStep::Fsync, 1, EIO},
+    {FileStep::Rename, 1, EXDEV},
 };
 
 TEST_F(NoteFaults, AFailedStepKeepsTheOldFileAndTheTypedNoteOnScreen) {
@@ -53,6 +57,7 @@ TEST_F(NoteFaults, AFailedStepKeepsTheOldFileAndTheTypedNoteOnScreen) {
     WriteFileBytes("ADDRESS.tsn", old);
     console.tones.clear();
     FaultyFileOps ops;
+    ops.RefuseFastCopy();
     ops.FailAt(fault.step, fault.nth, fault.error);
     TypeAndKeep();
     EXPECT_FALSE(RunNoteWindow(ops)) << "the note window is still open";
@@ -67,9 +72,25 @@ TEST_F(NoteFaults, AFailedStepKeepsTheOldFileAndTheTypedNoteOnScreen) {
   }
 }
 
+// Memory that runs out while the slot is written (a huge note file on a
+// small machine) is a failed write like any other, never the end of the
+// program: the typed note stays on screen.
+TEST_F(NoteFaults, MemoryRunningOutIsAFailedWrite) {
+  struct OutOfMemory : FaultyFileOps {
+    ssize_t Pwrite(int, const void*, std::size_t, off_t) override { throw std::bad_alloc(); }
+  } ops;
+  TypeAndKeep();
+  EXPECT_FALSE(RunNoteWindow(ops)) << "the note window is still open";
+  EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), old);
+  ExpectNoTempFile();
+  EXPECT_EQ(NoteRow(1), "typedA");
+  EXPECT_EQ(console.Text(23, 3, 17), "Notes: No memory ");
+  EXPECT_EQ(console.BeepCount(), 1);
+}
+
 TEST_F(NoteFaults, AfterAFailureTheUserCanSaveAgain) {
   FaultyFileOps ops;
-  ops.FailAt(FileStep::Write, 1, ENOSPC);
+  ops.FailAt(FileStep::Pwrite, 1, ENOSPC);
   TypeAndKeep();
   console.Type({Esc, Enter});
   EXPECT_TRUE(RunNoteWindow(ops));
@@ -91,7 +112,7 @@ TEST_F(NoteFaults, TheKeyAfterTheMessageBringsLine21Back) {
   lines[20] = "line twenty-one";
   WriteFileBytes("ADDRESS.tsn", EncodeNoteSlot(lines));
   FaultyFileOps ops;
-  ops.FailAt(FileStep::Write, 1, ENOSPC);
+  ops.FailAt(FileStep::Pwrite, 1, ENOSPC);
   console.Type({'x', Esc, Enter, Down});
   EXPECT_FALSE(RunNoteWindow(ops));
   EXPECT_EQ(NoteRow(21), "line twenty-one");

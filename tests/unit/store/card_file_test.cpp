@@ -1,6 +1,8 @@
 #include "tessel/store/card_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store_fixture.h"
@@ -24,7 +26,7 @@ TEST_F(LoadTest, RecordsRoundTripByteForByte) {
   EXPECT_EQ(table.records[5], TestRecord(5));
   ASSERT_TRUE(SaveCardFile(table, state).ok());
   EXPECT_EQ(Bytes("ADDRESS.TSL"), TestCardBytes(7));
-  EXPECT_FALSE(Exists(kSaveTempName));
+  EXPECT_FALSE(Exists(kCardTempName));
 }
 
 TEST_F(LoadTest, NamesAreNormalisedToBaseNameAndTsl) {
@@ -174,11 +176,11 @@ TEST_F(LoadTest, FileDeletedWhileLoadedIsSavedAgain) {
 }
 
 TEST_F(LoadTest, LeftoverTempFileIsReplaced) {
-  WriteFileBytes(kSaveTempName, std::string(5000, 'L'));
+  WriteFileBytes(kCardTempName, std::string(5000, 'L'));
   ASSERT_EQ(Load("ADDRESS.TSL", 2).outcome, LoadOutcome::Loaded);
   ASSERT_TRUE(SaveCardFile(table, state).ok());
   EXPECT_EQ(Bytes("ADDRESS.TSL"), TestCardBytes(2));
-  EXPECT_FALSE(Exists(kSaveTempName));
+  EXPECT_FALSE(Exists(kCardTempName));
 }
 
 TEST_F(LoadTest, UnreadableFileIsReportedAndNeverSavedOver) {
@@ -303,7 +305,7 @@ TEST_F(BackupTest, CopyFileBytesReadsInPiecesOf4096) {
   ASSERT_TRUE(CopyFileBytes("SRC.BIN", "DST.BIN", ops).ok());
   int reads = 0;
   for (FileStep step : ops.calls()) reads += step == FileStep::Read;
-  EXPECT_EQ(reads, 5) << "four pieces and the end of the file";
+  EXPECT_EQ(reads, 4) << "four pieces: the copy stops at the length the file has";
 }
 
 // The file system copies where it can, so the bytes never pass through the
@@ -345,6 +347,46 @@ TEST_F(BackupTest, CopyFileBytesLetsTheFileSystemCopyAndFallsBack) {
     }
     EXPECT_EQ(writes > 0, row.bytesPassThrough);
     EXPECT_GE(flushes, 1) << "the copy is flushed before it replaces the backup";
+  }
+}
+
+// A sparse file (a note file grown to gigabytes with a few notes in it)
+// is copied as its data: the copy has the same bytes, its holes stay
+// holes, so neither the disk nor the time it takes grows with its size.
+TEST_F(BackupTest, CopyFileBytesKeepsTheHolesOfASparseFile) {
+  const off_t size = off_t(3) << 30;
+  const std::string head(5000, 'h'), middle(3000, 'm'), tail = "the end";
+  {
+    const int fd = ::open("SRC.BIN", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), size / 2), ssize_t(middle.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), size - off_t(tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+  }
+  for (bool fastCopy : {true, false}) {
+    SCOPED_TRACE(fastCopy ? "in-kernel copy" : "plain copy");
+    FaultyFileOps ops;
+    if (!fastCopy) ops.RefuseFastCopy();
+    ASSERT_TRUE(CopyFileBytes("SRC.BIN", "DST.BIN", ops).ok());
+    struct stat info {};
+    ASSERT_EQ(::stat("DST.BIN", &info), 0);
+    EXPECT_EQ(info.st_size, size);
+    EXPECT_LT(info.st_blocks * 512, 16 << 20) << "the holes stay holes";
+    const int fd = ::open("DST.BIN", O_RDONLY);
+    std::string got(middle.size() + 2, '\0');
+    ASSERT_EQ(::pread(fd, got.data(), got.size(), size / 2 - 1), ssize_t(got.size()));
+    EXPECT_EQ(got, std::string(1, '\0') + middle + std::string(1, '\0'));
+    got.assign(head.size(), '\0');
+    ASSERT_EQ(::pread(fd, got.data(), got.size(), 0), ssize_t(got.size()));
+    EXPECT_EQ(got, head);
+    got.assign(tail.size(), '\0');
+    ASSERT_EQ(::pread(fd, got.data(), got.size(), size - off_t(tail.size())), ssize_t(tail.size()));
+    EXPECT_EQ(got, tail);
+    ::close(fd);
+    int reads = 0;
+    for (FileStep step : ops.calls()) reads += step == FileStep::Read;
+    EXPECT_LT(reads, 10) << "only the data is read";
   }
 }
 

@@ -67,7 +67,7 @@ TEST_F(SaveSafetyTest, FailureAtAnyStepKeepsTheOldFileTheTableAndMustSave) {
     EXPECT_EQ(status.errorNumber, row.error);
     EXPECT_EQ(status.summary, row.summary);
     EXPECT_EQ(Bytes("ADDRESS.TSL"), oldBytes);
-    EXPECT_FALSE(Exists(kSaveTempName));
+    EXPECT_FALSE(Exists(kCardTempName));
     EXPECT_TRUE(state.mustSave);
     ExpectTableUntouched();
   }
@@ -99,10 +99,10 @@ TEST_F(SaveSafetyTest, PowerLossAtAnyCallLeavesOldOrNewWhole) {
     EXPECT_TRUE(onDisk == oldBytes || onDisk == newBytes) << "card file was " << onDisk.size() << " bytes";
     ExpectTableUntouched();
     // After the restart, a save replaces whatever temp file was left.
-    WriteFileBytes(kSaveTempName, "left by the crash");
+    WriteFileBytes(kCardTempName, "left by the crash");
     ASSERT_TRUE(SaveCardFile(table, state).ok());
     EXPECT_EQ(Bytes("ADDRESS.TSL"), newBytes);
-    EXPECT_FALSE(Exists(kSaveTempName));
+    EXPECT_FALSE(Exists(kCardTempName));
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(SaveSafetyTest, ReadOnlyCardFileIsNotReplaced) {
     FileStatus status = SaveCardFile(table, state);
     EXPECT_EQ(status.errorNumber, EACCES);
     EXPECT_EQ(Bytes("ADDRESS.TSL"), oldBytes);
-    EXPECT_FALSE(Exists(kSaveTempName));
+    EXPECT_FALSE(Exists(kCardTempName));
     EXPECT_TRUE(state.mustSave);
     ExpectTableUntouched();
   };
@@ -131,7 +131,7 @@ TEST_F(SaveSafetyTest, UnwritableDirectoryIsReported) {
     FileStatus status = SaveCardFile(table, state);
     EXPECT_EQ(status.errorNumber, EACCES);
     EXPECT_EQ(Bytes("ADDRESS.TSL"), oldBytes);
-    EXPECT_FALSE(Exists(kSaveTempName));
+    EXPECT_FALSE(Exists(kCardTempName));
     ExpectTableUntouched();
   };
   EXPECT_TRUE(testing::WithPermissionsEnforced(check));

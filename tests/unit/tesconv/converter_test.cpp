@@ -14,8 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/card_lock.h"
 #include "support/child_process.h"
 #include "support/faulty_file_ops.h"
+#include "support/lock_watch.h"
 #include "support/test_support.h"
 
 namespace tessel::tesconv {
@@ -120,7 +122,7 @@ TEST_F(ConverterTest, ALinkLoopIsReportedWithItsReasonAndCode) {
 TEST_F(ConverterTest, AFileThatARunningTesselHoldsIsRefusedUntouched) {
   const std::string bytes = Card('\0', 10);
   WriteFileBytes("ADDRESS.TSL", bytes);
-  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
   ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
   RunResult run = RunWith("address.tsl\n");
   EXPECT_EQ(run.status, EBUSY);
@@ -129,6 +131,24 @@ TEST_F(ConverterTest, AFileThatARunningTesselHoldsIsRefusedUntouched) {
   tessel.Release();
   EXPECT_EQ(RunWith("address.tsl\n").status, 0);
   EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), Converted(bytes));
+}
+
+// A tessel that starts while the conversion runs finds the file in use at
+// every moment from before the read until after the rename, so it never
+// loads the old bytes to save them over the converted ones later.
+TEST_F(ConverterTest, ATesselStartedDuringTheConversionFindsTheFileInUse) {
+  std::string bytes;
+  for (int n = 0; n < 300; ++n) bytes += Card(char('a' + n % 26), n % 2 ? 0 : 10);
+  WriteFileBytes("ADDRESS.TSL", bytes);
+  testing::LockWatch ops("ADDRESS.TSL");
+  RunResult run = RunWith("address.tsl\n", ops);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(ops.looks(), 5);
+  EXPECT_TRUE(ops.unlockedAt().empty()) << "a tessel could load the file at: " << ops.unlockedAt().front();
+  EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), Converted(bytes));
+  EXPECT_FALSE(fs::exists("ADDRESS.$$K"));
+  CardLock tessel;
+  EXPECT_EQ(tessel.Take("ADDRESS.TSL"), CardLockResult::Held) << "free once the conversion is done";
 }
 
 TEST_F(ConverterTest, PromptsWithoutALineEnd) {
@@ -355,6 +375,7 @@ struct FaultCase {
   const char* name;
   Step step;
   int error;
+  const char* message;  // what the converter says, the file names whole
 };
 
 class ConverterFaultTest : public ::testing::TestWithParam<FaultCase> {
@@ -370,20 +391,20 @@ TEST_P(ConverterFaultTest, LeavesTheFileWholeAndEndsWithTheErrorCode) {
   FaultyOps ops(c.step, c.error);
   RunResult run = RunWith("ADDRESS.TSL\n", ops);
   EXPECT_EQ(run.status, c.error);
-  EXPECT_NE(run.err.find("error " + std::to_string(c.error) + ":"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, std::string("tesconv: error ") + std::to_string(c.error) + ": " + c.message + "\n");
   EXPECT_TRUE(ReadFileBytes("ADDRESS.TSL") == file);
   EXPECT_FALSE(fs::exists("Temp.@@@"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, ConverterFaultTest, ::testing::Values(
-    FaultCase{"UnreadableFile", Step::kOpenInput, EACCES},
-    FaultCase{"ReadOnlyFile", Step::kAccess, EACCES},
-    FaultCase{"UnwritableDirectory", Step::kCreateTemp, EACCES},
-    FaultCase{"ReadError", Step::kRead, EIO},
-    FaultCase{"DiskFull", Step::kWrite, ENOSPC},
-    FaultCase{"FlushError", Step::kFsync, EIO},
-    FaultCase{"CloseError", Step::kCloseTemp, EIO},
-    FaultCase{"RenameRefused", Step::kRename, EXDEV}),
+    FaultCase{"UnreadableFile", Step::kOpenInput, EACCES, "ADDRESS.TSL: open: Permission denied"},
+    FaultCase{"ReadOnlyFile", Step::kAccess, EACCES, "ADDRESS.TSL: open: Permission denied"},
+    FaultCase{"UnwritableDirectory", Step::kCreateTemp, EACCES, "Temp.@@@: create: Permission denied"},
+    FaultCase{"ReadError", Step::kRead, EIO, "ADDRESS.TSL: read: Input/output error"},
+    FaultCase{"DiskFull", Step::kWrite, ENOSPC, "Temp.@@@: write: No space left on device"},
+    FaultCase{"FlushError", Step::kFsync, EIO, "Temp.@@@: fsync: Input/output error"},
+    FaultCase{"CloseError", Step::kCloseTemp, EIO, "Temp.@@@: close: Input/output error"},
+    FaultCase{"RenameRefused", Step::kRename, EXDEV, "ADDRESS.TSL: rename: Invalid cross-device link"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A terminating signal while the converter writes or renames its work

@@ -82,6 +82,27 @@ TEST(ImportFaults, ThePutBackRestoresTheNoteFileWhenTheCardFileCannotBeReplaced)
   EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), before.notes);
 }
 
+// A full disk names the temp file whole, for the note file's write and
+// for the card file's.
+TEST(ImportFaults, AFullDiskIsReportedWithTheTempFilesWholeName) {
+  const struct {
+    int write;
+    const char* temp;
+  } rows[] = {{1, "ADDRESS.tsn.$$$"}, {2, "tempfile.$$$"}};
+  for (const auto& row : rows) {
+    ScratchDir dir;
+    const Before before = PrepareFiles();
+    FaultyFileOps ops;
+    ops.FailAt(FileStep::Write, row.write, ENOSPC);
+    RunResult run = Tesport({"import", "in.vcf", "address"}, ops);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("tesport: import failed: ") + row.temp +
+                           ": write: No space left on device; the card and note files are as they were.\n");
+    EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), before.cards);
+    EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), before.notes);
+  }
+}
+
 TEST(ImportFaults, APowerLossAtAnyCallLeavesWholeFiles) {
   const Before after = Expected();
   FaultyFileOps counter;

@@ -3,6 +3,7 @@
 // cards and 246 notes with --split and --drop-notes.
 #include <sys/stat.h>
 
+#include "common/card_lock.h"
 #include "common/program_info.h"
 #include "tesport_fixture.h"
 
@@ -13,10 +14,6 @@ using testing::ReadFileBytes;
 using testing::ScratchDir;
 using testing::WriteFileBytes;
 
-std::string Trimmed(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return std::string(line);
-}
 
 TEST(Import, AddsAVcardFileAndSaysWhatItChanged) {
   ScratchDir dir;
@@ -103,6 +100,38 @@ TEST(Import, AppendsToTheCardFileAsTheManagerNamesItAndNumbersNewNotesAfterTheOl
   EXPECT_EQ(Trimmed(DecodeNoteSlot(notes.substr(6 * kNoteSlotSize))[0]), "Note of contact 2");
 }
 
+// Slots after the last one a card points at belong to no card (an import
+// killed between its two renames leaves such): they are room, and the
+// rewritten note file drops them. A free slot between linked ones stays.
+TEST(Import, SlotsNoCardPointsAtAreRoomAndAreDropped) {
+  ScratchDir dir;
+  CardFileOnDisk old = VariedCards();  // links slots 1, 2 and 3
+  old.cards[5].noteNumber = 9;         // slot 3 now free, slot 2 the last linked
+  std::string orphans;
+  for (int i = 4; i <= 246; ++i) orphans += EncodeNoteSlot(Note({"nobody's " + std::to_string(i)}));
+  WriteFileBytes("ADDRESS.TSL", old.CardBytes());
+  WriteFileBytes("ADDRESS.tsn", old.NoteBytes() + orphans);
+  WriteFileBytes("new.vcf", GeneratedVcards(3, 3));
+  RunResult run = Tesport({"import", "new.vcf", "address"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto added = ParseCardFile(ReadFileBytes("ADDRESS.TSL").substr(old.CardBytes().size()));
+  ASSERT_EQ(added.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(added[std::size_t(i)].noteNumber, 12 + i) << "after slot 2";
+  const std::string notes = ReadFileBytes("ADDRESS.tsn");
+  ASSERT_EQ(notes.size(), 5 * kNoteSlotSize);
+  EXPECT_EQ(notes.substr(0, 2 * kNoteSlotSize), old.NoteBytes().substr(0, 2 * kNoteSlotSize));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Trimmed(DecodeNoteSlot(notes.substr(std::size_t(2 + i) * kNoteSlotSize))[0]),
+              "Note of contact " + std::to_string(i + 1));
+  // All 246 slots free of cards: room for 246 notes.
+  WriteFileBytes("ONE.TSL", std::string(BlankRecord().Bytes()));
+  WriteFileBytes("ONE.tsn", orphans + orphans.substr(0, 3 * kNoteSlotSize));
+  WriteFileBytes("many.vcf", GeneratedVcards(246, 246));
+  run = Tesport({"import", "many.vcf", "one"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(SizeOf("ONE.tsn"), 246 * kNoteSlotSize);
+}
+
 TEST(Import, WithoutNotesLeavesTheNoteFileAlone) {
   ScratchDir dir;
   WriteFileBytes("in.csv", "Name\r\nA\r\n");
@@ -187,7 +216,7 @@ TEST(Import, ARunningTesselsLockIsNeverPassedNotEvenWithForce) {
   ScratchDir dir;
   WriteFileBytes("in.vcf", GeneratedVcards(1, 0));
   WriteFileBytes("ADDRESS.TSL", std::string(256, 'x'));
-  dosfile::HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
+  HeldLock tessel;  // what a tessel that has ADDRESS.TSL loaded holds
   ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
   for (const bool force : {false, true}) {
     RunResult run = force ? Tesport({"import", "--force", "in.vcf", "address"}) : Tesport({"import", "in.vcf", "address"});

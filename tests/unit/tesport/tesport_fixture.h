@@ -31,6 +31,12 @@ inline RunResult Tesport(std::vector<std::string> args, dosfile::FileOps& ops = 
   return {status, out.str(), err.str()};
 }
 
+// A fixed-width line without its trailing blanks.
+inline std::string Trimmed(std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return std::string(line);
+}
+
 inline NoteText Note(std::initializer_list<std::string> lines) {
   NoteText note;
   std::size_t i = 0;

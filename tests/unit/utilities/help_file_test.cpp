@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -116,6 +117,50 @@ TEST(HelpFileOpen, AFileThatShrinksReadsAsBlankLines) {
   EXPECT_FALSE(file.ReadLine(3, text));
   EXPECT_EQ(text, std::string(55, ' '));
   EXPECT_EQ(file.FindLine(1, "THREE"), 0);
+}
+
+// A help file of many gigabytes that is mostly holes: the search reads its
+// data only, in pieces, and finds a line far down at once.
+TEST(HelpFileSearch, PassesOverTheHolesOfAHugeSparseFile) {
+  testing::ScratchDir scratch;
+  testing::WriteFileBytes("TESSEL.HLP", Lines({"first"}));
+  const std::uint64_t far = std::uint64_t(40) << 30;  // 40 GB
+  const std::uint64_t line = far / 57;                 // a whole line there
+  {
+    std::FILE* out = std::fopen("TESSEL.HLP", "r+b");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(::fseeko(out, off_t(line * 57), SEEK_SET), 0);
+    const std::string text = Lines({"the needle"}) + Lines({"after it"});
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
+    std::fclose(out);
+  }
+  struct CountingOps : dosfile::FileOps {
+    ssize_t Pread(int fd, void* data, std::size_t size, off_t offset) override {
+      ++reads;
+      EXPECT_LE(size, 256u * 57u) << "bounded pieces";
+      return FileOps::Pread(fd, data, size, offset);
+    }
+    int reads = 0;
+  } ops;
+  HelpFile file(ops);
+  ASSERT_TRUE(file.Open("TESSEL.HLP").ok());
+  EXPECT_EQ(file.FindLine(2, "NEEDLE"), int(line + 1));
+  EXPECT_EQ(file.FindLine(int(line + 2), "NEEDLE"), 0) << "holes to the end";
+  EXPECT_LT(ops.reads, 10);
+}
+
+// The check asked between the pieces stops a long search.
+TEST(HelpFileSearch, TheCheckStopsASearch) {
+  testing::ScratchDir scratch;
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += Lines({"nothing here"});
+  testing::WriteFileBytes("TESSEL.HLP", bytes + Lines({"found"}));
+  HelpFile file;
+  ASSERT_TRUE(file.Open("TESSEL.HLP").ok());
+  int asked = 0;
+  EXPECT_EQ(file.FindLine(1, "FOUND", [&] { return ++asked < 3; }), kSearchStopped);
+  EXPECT_EQ(asked, 3) << "asked after each piece of 256 lines";
+  EXPECT_EQ(file.FindLine(1, "FOUND", [] { return true; }), 2001);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the lock, a dry run and a wrong command line change nothing.
 #include <gtest/gtest.h>
 
+#include "common/card_lock.h"
 #include "common/dosfile.h"
 #include "sync_fixture.h"
 #include "tesport/sync_vcard.h"
@@ -155,7 +156,7 @@ TEST_F(SyncTest, WhileTesselHoldsTheFileNothingIsDone) {
   WriteCards({Card({{"Ann Smith"}})});
   // The lock as tessel takes it (the sync opens the file anew, so the lock
   // is another holder's to it).
-  dosfile::HeldLock tessel;
+  HeldLock tessel;
   ASSERT_TRUE(tessel.Take("ADDRESS.$$K"));
   auto before = Snapshot();
   SyncResult run = Sync();
