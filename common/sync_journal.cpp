@@ -150,12 +150,19 @@ FileStatus FinishTwoFileStep(const std::string& stateFolder, const std::string& 
   return FileStatus::Ok();
 }
 
-FileStatus FinishSyncStep(const std::string& cardFileName, FileOps& ops) {
-  const std::string folder = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::SyncState));
-  if (folder.empty() || !TwoFileStepPending(folder)) return FileStatus::Ok();
+FileStatus FinishSyncStep(const std::string& cardFile, FileOps& ops) {
+  const std::size_t slash = cardFile.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : slash == 0 ? "/" : cardFile.substr(0, slash);
+  const std::string name = slash == std::string::npos ? cardFile : cardFile.substr(slash + 1);
+  auto path = [&](const std::string& entry) { return dir.empty() ? entry : dir == "/" ? "/" + entry : dir + "/" + entry; };
+  auto onDisk = [&](const std::string& wanted) {
+    std::string found = dosfile::FindFileNoCase(dir, wanted);
+    return path(found.empty() ? wanted : found);
+  };
+  const std::string folder = dosfile::FindFileNoCase(dir, CompanionName(name, Companion::SyncState));
+  if (folder.empty() || !TwoFileStepPending(path(folder))) return FileStatus::Ok();
   bool finished = false;
-  return FinishTwoFileStep(folder, dosfile::DiskName(cardFileName), dosfile::DiskName(CompanionName(cardFileName, Companion::Notes)),
-                           finished, ops);
+  return FinishTwoFileStep(path(folder), onDisk(name), onDisk(CompanionName(name, Companion::Notes)), finished, ops);
 }
 
 }  // namespace tessel

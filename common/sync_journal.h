@@ -38,8 +38,8 @@ dosfile::FileStatus FinishTwoFileStep(const std::string& stateFolder, const std:
                                       dosfile::FileOps& ops = dosfile::RealFileOps());
 bool TwoFileStepPending(const std::string& stateFolder);
 
-// For the card file `cardFileName` of the current folder, as a load finds
-// it: finishes its sync's step, if one was cut short.
-dosfile::FileStatus FinishSyncStep(const std::string& cardFileName, dosfile::FileOps& ops = dosfile::RealFileOps());
+// For the card file `cardFile` (a name, or a path), as a load or an import
+// finds it: finishes its sync's step, if one was cut short.
+dosfile::FileStatus FinishSyncStep(const std::string& cardFile, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel

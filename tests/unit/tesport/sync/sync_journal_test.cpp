@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "support/faulty_file_ops.h"
 #include "support/test_support.h"
+#include "tesport/command_line.h"
 #include "tesport/sync_state.h"
 
 namespace tessel::tesport {
@@ -95,6 +97,37 @@ TEST(SyncJournalTest, AJournalMadeOutOfDateByALaterSaveIsDropped) {
     return;
   }
   FAIL() << "no cut left a journal";
+}
+
+TEST(SyncJournalTest, AnImportFinishesTheStepBeforeItReads) {
+  tessel::testing::ScratchDir dir;
+  const TwoFileStep step = Step();
+  WriteFileBytes("new.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Smith\r\nEND:VCARD\r\n");
+  for (int at = 1; at < 60; ++at) {
+    Reset(step);
+    std::filesystem::remove_all("ADDRESS.$$S");
+    std::filesystem::rename("STATE", "ADDRESS.$$S");
+    tessel::testing::FaultyFileOps ops;
+    ops.CrashAtCall(at, {});
+    try {
+      RunTwoFileStep("ADDRESS.$$S", step, ops);
+    } catch (const tessel::testing::PowerLoss&) {
+    }
+    // Cut between the note file and the card file.
+    if (!TwoFileStepPending("ADDRESS.$$S") || Bytes("ADDRESS.TSN") != step.notesAfter ||
+        Bytes("ADDRESS.TSL") != step.cardBefore)
+      continue;
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunTesport({"import", "new.vcf", "address"}, in, out, err, dosfile::RealFileOps()), 0) << err.str();
+    EXPECT_FALSE(TwoFileStepPending("ADDRESS.$$S"));
+    const std::string cards = *Bytes("ADDRESS.TSL");
+    ASSERT_EQ(cards.size(), 768u);
+    EXPECT_EQ(cards.substr(0, 512), *step.cardAfter) << "the step finished first, the card added after it";
+    EXPECT_EQ(cards.substr(512, 9), "Ann Smith");
+    return;
+  }
+  FAIL() << "no cut fell between the two files";
 }
 
 TEST(SyncJournalTest, AFailedWritePutsBothFilesBack) {
