@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kAction = "Sync";
 constexpr const char* kTempPrefix = ".tesport-";
+// A vCard larger than this (photos included) is left alone as unreadable.
+constexpr std::size_t kMostVcardBytes = std::size_t(16) << 20;
 
 struct Refusal {
   std::string message;
@@ -164,6 +166,15 @@ class SyncRun {
 
   void Read() {
     target_ = CardTargetNamed(target_, target_.baseName);
+    // No more is read than a card file and its notes can hold.
+    struct stat st;
+    if (target_.exists && ::stat(target_.CardPath().c_str(), &st) == 0 &&
+        std::uintmax_t(st.st_size) >= std::uintmax_t(kMaxCards + 1) * kRecordSize)
+      throw Refusal{target_.CardPath() + " holds more than " + std::to_string(kMaxCards) + " cards (" +
+                    std::to_string(st.st_size) + " bytes); nothing done."};
+    if (::stat(noteFile_.c_str(), &st) == 0 && std::uintmax_t(st.st_size) >= std::uintmax_t(kMaxNotes + 1) * kNoteSlotSize)
+      throw Refusal{noteFile_ + " holds more than " + std::to_string(kMaxNotes) + " notes (" + std::to_string(st.st_size) +
+                    " bytes); nothing done."};
     if (target_.exists) {
       dosfile::FileStatus status = dosfile::ReadWholeFile(target_.CardPath(), *(cardBytes_ = std::string()), kAction, ops_);
       if (!status) throw Refusal{"cannot read " + status.detail + "; nothing done."};
@@ -194,9 +205,11 @@ class SyncRun {
       Entry entry;
       entry.file = name;
       std::string path = Join(vdir_, name);
-      dosfile::FileStatus status = dosfile::ReadWholeFile(path, entry.bytes, kAction, ops_);
+      dosfile::FileStatus status = dosfile::ReadFileStart(path, kMostVcardBytes + 1, entry.bytes, kAction, ops_);
       try {
         if (!status) throw InputError(path, 0, status.detail);
+        if (entry.bytes.size() > kMostVcardBytes)
+          throw InputError(path, 0, "larger than " + std::to_string(kMostVcardBytes >> 20) + " MiB");
         entry.contact = ReadOneContact(entry.bytes, path);
         std::string uid = VcardLines::Parse(entry.bytes).Value("UID");
         while (!uid.empty() && (uid.back() == ' ' || uid.back() == '\t')) uid.pop_back();

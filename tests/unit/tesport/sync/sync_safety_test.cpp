@@ -150,6 +150,18 @@ TEST_F(SyncTest, ARunThatWouldPassTheLimitsIsRefusedNamingTotalAndLimit) {
     EXPECT_EQ(run.err, "tesport: " + c.message + "\n");
     EXPECT_EQ(Snapshot(), before);
   }
+  // A card file or note file larger than any card file holds is not read.
+  tessel::testing::ScratchDir cell;
+  std::filesystem::create_directory("vdir");
+  tessel::testing::WriteFileBytes("ADDRESS.TSL", std::string(1202 * 256, ' '));
+  SyncResult run = Sync();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tesport: ADDRESS.TSL holds more than 1201 cards (307712 bytes); nothing done.\n");
+  tessel::testing::WriteFileBytes("ADDRESS.TSL", std::string(256, ' '));
+  tessel::testing::WriteFileBytes("ADDRESS.TSN", std::string(247 * 1617, ' '));
+  run = Sync();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tesport: ADDRESS.TSN holds more than 246 notes (399399 bytes); nothing done.\n");
 }
 
 TEST_F(SyncTest, WhileTesselHoldsTheFileNothingIsDone) {
