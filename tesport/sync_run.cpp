@@ -145,6 +145,13 @@ class SyncRun {
     if (lock_.Take(target_.CardPath()) == CardLockResult::InUse)
       throw Refusal{target_.CardPath() + ": File In Use (tessel has it open); nothing done. Leave the file in "
                     "tessel first."};
+    // A change of tessel's own that a crash cut short leaves the two files
+    // out of step until tessel's next load finishes it: read now, the notes
+    // would seem changed and go to the other side.
+    for (Companion journal : {Companion::NoteRemovalJournal, Companion::PutBackJournal})
+      if (std::string name = target_.FindCompanion(journal); !name.empty())
+        throw Refusal{target_.Path(name) + " says a change of tessel's was cut short; start tessel on " +
+                      target_.CardPath() + " once to finish it. Nothing done."};
     std::string state = target_.FindCompanion(Companion::SyncState);
     stateFolder_ = target_.Path(state.empty() ? CompanionName(target_.cardName, Companion::SyncState) : state);
     std::string notes = target_.FindCompanion(Companion::Notes);

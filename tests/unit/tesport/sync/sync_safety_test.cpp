@@ -164,6 +164,22 @@ TEST_F(SyncTest, ARunThatWouldPassTheLimitsIsRefusedNamingTotalAndLimit) {
   EXPECT_EQ(run.err, "tesport: ADDRESS.TSN holds more than 246 notes (399399 bytes); nothing done.\n");
 }
 
+TEST_F(SyncTest, ACutShortChangeOfTesselsIsLeftForTesselToFinish) {
+  WriteCards({Card({{"Ann Smith"}, "A note"})});
+  for (const char* journal : {"ADDRESS.$$D", "ADDRESS.$$P"}) {
+    tessel::testing::WriteFileBytes(journal, "journal");
+    auto before = Snapshot();
+    SyncResult run = Sync();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("tesport: ") + journal +
+                           " says a change of tessel's was cut short; start tessel on ADDRESS.TSL once to finish it. "
+                           "Nothing done.\n");
+    EXPECT_EQ(Snapshot(), before);
+    std::filesystem::remove(journal);
+  }
+  EXPECT_EQ(Sync().status, 0);
+}
+
 TEST_F(SyncTest, WhileTesselHoldsTheFileNothingIsDone) {
   WriteCards({Card({{"Ann Smith"}})});
   // The lock as tessel takes it (the sync opens the file anew, so the lock
