@@ -16,8 +16,8 @@
 #include "common/console/key_decoder.h"
 #include "common/console/terminal_guard.h"
 #include "common/console/terminal_modes.h"
-#include "common/terminating_signals.h"
 #include "common/console/write_all.h"
+#include "common/terminating_signals.h"
 
 namespace tessel::console {
 
@@ -337,6 +337,12 @@ int TerminalConsole::RunInteractive(const std::string& command) {
     sigemptyset(&dfl.sa_mask);
     ::sigaction(SIGINT, &dfl, nullptr);
     ::sigaction(SIGQUIT, &dfl, nullptr);
+    // The caller may hold the terminating signals off while the command
+    // runs; the command itself takes them as usual.
+    sigset_t terminating;
+    sigemptyset(&terminating);
+    AddTerminatingSignals(terminating);
+    ::sigprocmask(SIG_UNBLOCK, &terminating, nullptr);
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -113,7 +113,13 @@ dosfile::FileStatus ReadCardFile(Program& program) {
 }
 
 bool SaveCardFile(Program& program) {
-  return editor::ReportFileStatus(program, store::SaveCardFile(program.table, program.store));
+  if (!editor::ReportFileStatus(program, store::SaveCardFile(program.table, program.store))) return false;
+  // The cards are saved; a note file that could not be trimmed is said at
+  // the next key wait, after the save's own message.
+  if (!program.store.noteTrim.ok())
+    program.console.DeferUntilKey(
+        [&program, status = program.store.noteTrim] { editor::ReportFileStatus(program, status); });
+  return true;
 }
 
 bool DeleteBackups(Program& program) { return editor::ReportFileStatus(program, store::DeleteBackups(program.table)); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/dosfile.h"
+#include "common/terminating_signals.h"
 #include "kit/kit.h"
 #include "tessel/editor/memo_editor.h"
 #include "tessel/editor/record_view.h"
@@ -188,7 +189,16 @@ void CommandShell(Program& program) {
   const std::string directory = dosfile::CurrentDirectory();
   screen.Clear(editor::kPlainColour);
   screen.PrintAt(1, 1, kShellNotice);
-  program.console.RunInteractive(ShellCommand());
+  int signal = 0;
+  {
+    // A signal that would end tessel while the shell runs waits for the
+    // shell to end; tessel then ends as F10 does, so its lock and backups
+    // are not left behind.
+    const DeferTerminatingSignals waiting;
+    program.console.RunInteractive(ShellCommand());
+    signal = TakePendingTerminatingSignal();
+  }
+  if (signal != 0) throw TerminatingSignal{signal};
   editor::SetColour(program, kPanelColour);
   bool titleShown = false;
   editor::ShowTitleScreen(program, titleShown);

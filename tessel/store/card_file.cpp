@@ -131,8 +131,10 @@ FileStatus SaveCardFile(RecordTable& table, StoreState& state, FileOps& ops) {
   state.mustSave = false;
   // The saved cards say which note slots are free at the end of the note
   // file. A trim that fails loses nothing (the note file stays whole) and
-  // is tried again at the next save, so it does not make the save fail.
-  TrimFreeNoteSlots(table.cardFileName, std::span(&table.records[1], std::size_t(table.recordCount)), ops);
+  // is tried again at the next save, so it does not make the save fail; it
+  // is kept in `state.noteTrim` for the shell to report.
+  state.noteTrim =
+      TrimFreeNoteSlots(table.cardFileName, std::span(&table.records[1], std::size_t(table.recordCount)), ops);
   return status;
 }
 

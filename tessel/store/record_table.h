@@ -46,6 +46,10 @@ struct StoreState {
   std::string unreadableFile;
   // The lock held on the loaded card file (see card_lock.h).
   CardLock cardLock;
+  // How the last save's trim of the free note slots went: a failure there
+  // leaves the saved card file saved and the note file whole, and is shown
+  // to the user once the save's own message has been seen.
+  dosfile::FileStatus noteTrim;
 };
 
 // Makes room for `count` records in `records` (throws std::bad_alloc when

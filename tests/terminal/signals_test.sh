@@ -78,4 +78,19 @@ for program in tessel Tesview; do
   esac
   echo "ok: $program goes on after SIGPIPE"
 done
+# A signal from outside while the F6 shell runs waits for the shell: when
+# it ends, tessel ends as F10 does, leaving no lock or backup.
+start_program "$tessel" "" "Main Menu"
+keys F6
+wait_for 'EXIT' "the shell's notice"
+kill -TERM "$(cat "$work/pid")"
+sleep 0.3
+tm send-keys -t "$session" 'echo SHELL-GOES-ON' Enter
+wait_for '^SHELL-GOES-ON$' "the shell to go on after tessel's SIGTERM"
+tm send-keys -t "$session" 'exit' Enter
+expect_restored "tessel, SIGTERM in the F6 shell" $((128 + 15))
+left=$(cd "$cards" && ls | grep '\$' || true)
+[ -z "$left" ] || fail "tessel, SIGTERM in the F6 shell: left behind: $left"
+echo "ok: tessel ended by SIGTERM in the F6 shell ends as F10 does once the shell ends"
+
 echo "all signal checks passed"

@@ -222,6 +222,19 @@ TEST_F(NoteFileStory, SlotsNoCardPointsAtAreFreedByTheNextSave) {
   EXPECT_EQ(NoteBytes(), Slot("Card 1's note") + Slot("Card 2's note") + "tail");
 }
 
+TEST_F(NoteFileStory, ANoteFileThatCannotBeTrimmedIsReportedAfterTheSave) {
+  Cards({MakeCard({"Card 1"}, kFirstNoteNumber)});
+  const std::string notes = Slot("Card 1's note") + Slot("nobody's");
+  WriteFileBytes("ADDRESS.tsn", notes);
+  std::filesystem::create_directory("ADDRESS.tsn.$$$");  // the trim's temp file cannot be made
+  Keys({F7});
+  ASSERT_EQ(Run(), RunEnd::ScriptEnded);
+  EXPECT_NE(console.Text(23, 3, 19), "F7/File Quick Saved") << "the failed trim is shown after the save";
+  EXPECT_EQ(console.Text(23, 3, 6), "Notes:");
+  EXPECT_EQ(NoteBytes(), notes) << "the note file stays whole";
+  EXPECT_EQ(ParseCardFile(ReadFileBytes("ADDRESS.TSL")).size(), 1u) << "the cards are saved";
+}
+
 TEST_F(NoteFileStory, The246thNoteStillFits) {
   std::vector<CardRecord> cards;
   for (int i = 1; i <= 245; ++i) cards.push_back(MakeCard({"Card " + std::to_string(i)}, uint8_t(9 + i)));
