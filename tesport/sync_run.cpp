@@ -132,6 +132,8 @@ class SyncRun {
       }
       outcome_.messages.push_back(summary);
     } catch (const Refusal& refusal) {
+      // What was planned is not what was done: only the refusal is told.
+      outcome_.changes.clear();
       outcome_.messages.push_back(refusal.message);
       outcome_.status = 1;
     }

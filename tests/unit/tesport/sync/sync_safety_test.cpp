@@ -148,6 +148,7 @@ TEST_F(SyncTest, ARunThatWouldPassTheLimitsIsRefusedNamingTotalAndLimit) {
     SyncResult run = Sync();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tesport: " + c.message + "\n");
+    EXPECT_EQ(run.out, "") << "no change is told as done";
     EXPECT_EQ(Snapshot(), before);
   }
   // A card file or note file larger than any card file holds is not read.
