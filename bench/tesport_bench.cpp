@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_inputs.h"
 #include "support/test_support.h"
 #include "tesport/command_line.h"
 
@@ -25,26 +26,7 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// Contacts as a phone exports them: names, an address, two phones, two
-// e-mails, an organisation, a birthday, a photo for some and a note for
-// every fifth.
-std::string Contacts(int count) {
-  std::string out;
-  for (int i = 1; i <= count; ++i) {
-    std::string n = std::to_string(i);
-    out += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\xBCller " + n + ";J\xC3\xBCrgen;;;\r\nFN:J\xC3\xBCrgen M\xC3\xBCller " + n +
-           "\r\nADR;TYPE=home:;;" + n + " Main Street;Maple Falls;WA;98266;USA\r\n"
-           "TEL;TYPE=cell:+1 360 555 " + std::to_string(1000 + i % 9000) + "\r\nTEL;TYPE=work:+1 360 555 0100\r\n"
-           "EMAIL;TYPE=home:juergen" + n + "@example.com\r\nEMAIL;TYPE=work:jm" + n + "@acme.example\r\n"
-           "ORG:Acme Corporation\r\nBDAY:1975-04-12\r\n";
-    if (i % 10 == 0) out += "PHOTO;ENCODING=b;TYPE=JPEG:" + std::string(72, 'A') + "\r\n " + std::string(2000, 'B') + "\r\n";
-    if (i % 5 == 0)
-      out += "NOTE:Met at the fair in Maple Falls\\, likes tea and long walks. Call after six on weekdays\r\n"
-             " \\, never on Sundays.\r\n";
-    out += "END:VCARD\r\n";
-  }
-  return out;
-}
+using tessel::bench::Contacts;
 
 std::string TesportBinary() {
   fs::path self = fs::read_symlink("/proc/self/exe");

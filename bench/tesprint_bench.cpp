@@ -8,44 +8,13 @@
 
 #include <string>
 
+#include "bench/peer_inputs.h"
 #include "tesprint/filter.h"
 #include "tesprint/pdf_writer.h"
 
 namespace {
 
-std::string Field(const std::string& text, size_t width) {
-  std::string field(width, ' ');
-  field.replace(0, std::min(width, text.size()), text, 0, width);
-  return field;
-}
-
-// The laser listing as tessel sends it: the set-up, margins, a header per
-// page of 14 cards, four lines a card, the end line and the reset.
-std::string ListingJob(int cards) {
-  const std::string esc = "\x1b";
-  std::string job = esc + "E" + esc + "(10U" + esc + "&l1E" + esc + "&l 2 a 0 O" + esc + "(s 12 H";
-  job += esc + "&a1l&a255M";
-  int page = 0;
-  auto header = [&] {
-    ++page;
-    job += "    Contents Listing of: ADDRESS.TSL   Printed on: 12/23/26    Page_#:  " +
-           std::to_string(page) + " \r\n\r\n\r\n";
-  };
-  header();
-  for (int r = 1; r <= cards; ++r) {
-    const std::string n = std::to_string(r);
-    job += "    " + Field("Person " + n, 37) + " " + Field("Country", 37) + "\r\n";
-    job += "    " + Field(n + " Long Road", 37) + " " + Field("555-" + n, 37) + "\r\n";
-    job += "    " + Field("Town " + n, 37) + std::string(19, ' ') + Field(" " + n, 5) + "  \r\n";
-    job += "\r\n";
-    if (r % 14 == 0) {
-      job += "\r\n";
-      header();
-    }
-  }
-  job += "\r\n\r\n                **** End of Tessel Listing of ADDRESS.TSL ****\r\n" + esc + "E";
-  return job;
-}
+using tessel::bench::ListingJob;
 
 void BM_ListingToPdf(benchmark::State& state) {
   const std::string job = ListingJob(1201);

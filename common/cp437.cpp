@@ -79,10 +79,54 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+// The UTF-8 form of every byte's glyph, made once.
+struct Utf8Glyphs {
+  char bytes[256][4]{};
+  uint8_t length[256]{};
+  Utf8Glyphs() {
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, kGlyphs[b]);
+      length[b] = uint8_t(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), bytes[b]);
+    }
+  }
+};
+
+const Utf8Glyphs& Utf8Table() {
+  static const Utf8Glyphs table;
+  return table;
+}
+
+}  // namespace
+
+void AppendGlyphsUtf8(std::string& out, std::string_view bytes, char32_t nulGlyph) {
+  const Utf8Glyphs& table = Utf8Table();
+  const std::size_t start = out.size();
+  out.resize(start + 4 * bytes.size());  // no glyph takes more than 4 bytes
+  char* at = out.data() + start;
+  for (unsigned char b : bytes) {
+    if (b == 0 && nulGlyph != kGlyphs[0]) {
+      std::string glyph;
+      AppendUtf8(glyph, nulGlyph);
+      at = std::copy(glyph.begin(), glyph.end(), at);
+      continue;
+    }
+    const char* from = table.bytes[b];
+    at[0] = from[0];
+    at[1] = from[1];
+    at[2] = from[2];
+    at[3] = from[3];
+    at += table.length[b];
+  }
+  out.resize(std::size_t(at - out.data()));
+}
+
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) AppendUtf8(out, kGlyphs[b]);
+  AppendGlyphsUtf8(out, bytes);
   return out;
 }
 

@@ -20,6 +20,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Code page 437 bytes to UTF-8 (every byte as its glyph).
 std::string ToUtf8(std::string_view bytes);
+// The same appended to `out`; byte 0 may be drawn as another glyph.
+void AppendGlyphsUtf8(std::string& out, std::string_view bytes, char32_t nulGlyph = U' ');
 
 // UTF-8 text (as written in source code and tests) to code page 437 bytes;
 // characters the code page lacks become '?'. Control codes stay as they are.

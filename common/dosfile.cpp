@@ -417,6 +417,10 @@ FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string
   FileStatus status = OpenRegularFile(path, fd, action, ops);
   if (!status) return status;
   bytes.clear();
+  // Room for the whole file at once: no copy of what was read so far each
+  // time the string grows.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(std::min(limit, std::size_t(st.st_size)));
   char piece[65536];
   while (bytes.size() < limit) {
     ssize_t got = ops.Read(fd, piece, std::min(sizeof piece, limit - bytes.size()));

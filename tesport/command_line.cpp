@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include <new>
 #include <ostream>
 
 #include "common/program_info.h"
@@ -27,7 +30,7 @@ const char* const kHelpText =
     "is vCard (2.1, 3.0, 4.0), a [format] section abook's file, a folder a vdir, and\n"
     "anything else CSV with a header row (comma, semicolon or tab).\n"
     "  --split       more card files (CARDFILE, then the name with 2, 3 ...) when one\n"
-    "                would pass 1201 cards or 246 notes\n"
+    "                would pass 1201 cards or 246 notes (at most 50 card files)\n"
     "  --drop-notes  import every card; only the first 246 notes are kept, the\n"
     "                others are named on standard error\n"
     "  --force       go on although the card backup (.$$L) says tessel has the file\n"
@@ -160,19 +163,33 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
     if (!format) throw UsageError{"--from takes vcard, csv, vdir or abook, not " + *a.format};
   }
   std::vector<std::string> sources(a.positional.begin(), a.positional.end() - 1);
-  SourceContacts read;
+  // Each contact is laid out as a card as soon as it is read, and reading
+  // stops once the cards cannot fit: memory stays a small multiple of what
+  // the import can write, whatever the sources hold.
+  const std::size_t maxContacts = std::size_t(kMaxCards) * (a.options.split ? kMaxSplitFiles : 2);
+  ImportTally tally;
+  std::vector<ImportedCard> cards;
+  // Room for the cards at once, so that they are never moved: no contact
+  // takes fewer than about 32 bytes of its file, and reading stops past
+  // maxContacts. Room not filled costs no memory.
+  std::size_t expected = 0;
+  for (const std::string& source : sources) {
+    struct stat st;
+    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) expected += std::size_t(st.st_size) / 32;
+  }
+  cards.reserve(std::min(expected, maxContacts + 1));
+  SourcesRead read;
   try {
-    read = ReadSources(sources, format, in, ops);
+    read = ReadSources(sources, format, in, ops, [&](Contact&& contact) { cards.push_back(LayOutContact(contact, tally)); },
+                       maxContacts);
   } catch (const InputError& e) {
     Tell(err, e.Message() + "; nothing written");
     return 1;
   }
   for (const std::string& notice : read.notices) Tell(err, notice);
-  ImportTally tally;
-  std::vector<ImportedCard> cards;
-  cards.reserve(read.contacts.size());
-  for (const Contact& contact : read.contacts) cards.push_back(LayOutContact(contact, tally));
-  ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), a.options, ops);
+  ImportOptions options = a.options;
+  options.moreContacts = read.more;
+  ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), options, ops);
   for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
     bool summary = outcome.ok && i + 1 == outcome.messages.size();
     Tell(err, outcome.messages[i], !summary);
@@ -249,6 +266,11 @@ int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostr
     Tell(err, e.message);
     err << "Try 'tesport --help'.\n";
     return 2;
+  } catch (const std::bad_alloc&) {
+    // Every file is written only once everything is made, so nothing is
+    // written when memory runs out.
+    err << "tesport: out of memory; nothing written\n";
+    return 1;
   }
 }
 

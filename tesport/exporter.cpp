@@ -26,6 +26,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
     status = dosfile::ReadWholeFile(target.Path(noteName), notes, "Read", ops);
     if (!status) throw InputError(target.Path(noteName), 0, status.detail);
   }
+  file.notes.reserve(file.cards.size());
   for (const CardRecord& card : file.cards) {
     if (!card.HasNote()) {
       file.notes.emplace_back();
@@ -69,7 +70,8 @@ const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
 std::string ExportVcards(const CardsWithNotes& file) {
   std::vector<std::string> uids = CardUids(file.cards);
   std::string out;
-  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToVcard(file.cards[i], NoteOf(file, i), uids[i]);
+  out.reserve(file.cards.size() * 1024);  // about what a card takes, so that it is seldom moved
+  for (std::size_t i = 0; i < file.cards.size(); ++i) AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
   return out;
 }
 

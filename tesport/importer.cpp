@@ -147,7 +147,8 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     if (!options.split) {
       int total = p0.cards + int(cards.size());
       if (total > kMaxCards)
-        throw Refusal{firstName + " would hold " + std::to_string(total) + " cards, but a card file holds at most " +
+        throw Refusal{firstName + " would hold " + std::to_string(total) + (options.moreContacts ? " or more" : "") +
+                      " cards, but a card file holds at most " +
                       std::to_string(kMaxCards) + "; nothing written. --split spreads the cards over several card files."};
       int room = kMaxNotes - p0.firstSlot;
       if (withNotes > room && !options.dropNotes)
@@ -170,6 +171,12 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
                                    " notes): " + card.label);
       }
       if (!parts.back().Fits(note)) {
+        if (parts.size() == std::size_t(kMaxSplitFiles))
+          throw Refusal{(options.moreContacts ? "the sources hold more than " + std::to_string(cards.size() - 1) +
+                                                    " contacts, which"
+                                              : std::string("the cards")) +
+                        " would need more than " + std::to_string(kMaxSplitFiles) +
+                        " card files, the most --split writes; nothing written."};
         CardTarget next = SplitTarget(first, nextNumber++);
         while (next.cardName == first.cardName) next = SplitTarget(first, nextNumber++);
         if (next.exists || !next.FindCompanion(Companion::Notes).empty() ||
@@ -187,10 +194,15 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     std::vector<std::pair<std::string, int>> summary;
     std::size_t index = 0;
     for (Part& part : parts) {
-      std::string newCards = part.cardBytes;
+      // Each file is made in one buffer of its final size.
+      std::string newCards;
+      newCards.reserve(part.cardBytes.size() + part.added.size() * kRecordSize);
+      newCards = part.cardBytes;
       std::string newNotes;
       if (part.newNotes > 0) {
-        newNotes = part.noteBytes.value_or("").substr(0, std::size_t(part.firstSlot) * kNoteSlotSize);
+        newNotes.reserve(std::size_t(part.firstSlot + part.newNotes) * kNoteSlotSize);
+        const std::string_view oldNotes = part.noteBytes ? std::string_view(*part.noteBytes) : std::string_view();
+        newNotes.append(oldNotes.substr(0, std::size_t(part.firstSlot) * kNoteSlotSize));
         while (newNotes.size() < std::size_t(part.firstSlot) * kNoteSlotSize) newNotes += BlankNoteSlot();
       }
       int slot = part.firstSlot;

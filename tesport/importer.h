@@ -15,11 +15,14 @@
 namespace tessel::tesport {
 
 inline constexpr int kMaxCards = 1201;
+// The most card files one import with --split writes.
+inline constexpr int kMaxSplitFiles = 50;
 
 struct ImportOptions {
   bool split = false;      // more card files when one is full
   bool dropNotes = false;  // notes beyond the 246th are not kept
   bool force = false;      // go on although the card backup is there
+  bool moreContacts = false;  // the sources hold more contacts than the cards given (reading stopped)
 };
 
 // What became of the import.

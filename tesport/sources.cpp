@@ -42,7 +42,43 @@ bool IsVcardFileName(std::string_view name) {
   return ends(".vcf") || ends(".vcard");
 }
 
-void ReadVdir(const std::string& folder, dosfile::FileOps& ops, SourceContacts& out) {
+// Where the contacts go, and how many more are wanted.
+struct Reading {
+  const ContactSink& take;
+  std::size_t maxContacts;
+  std::size_t count = 0;
+  std::vector<std::string>& notices;
+
+  bool Full() const { return count > maxContacts; }
+  std::size_t Left() const { return maxContacts - count; }
+  void Take(std::vector<Contact>&& contacts) {
+    for (Contact& c : contacts) {
+      if (Full()) return;
+      ++count;
+      take(std::move(c));
+    }
+  }
+};
+
+void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Format> format, Reading& out) {
+  Format f = format.value_or(DetectFormat(bytes));
+  if (f == Format::Vcard) {
+    out.count += ReadVcards(bytes, name, out.take, out.Left());
+  } else if (f == Format::Abook) {
+    out.Take(ReadAbook(bytes, name));
+  } else {
+    CsvImport csv = ReadCsvContacts(bytes, name);
+    if (!csv.unknownColumns.empty()) {
+      std::string notice = name + ": columns not imported:";
+      for (std::size_t i = 0; i < csv.unknownColumns.size(); ++i)
+        notice += (i ? ", " : " ") + csv.unknownColumns[i];
+      out.notices.push_back(notice);
+    }
+    out.Take(std::move(csv.contacts));
+  }
+}
+
+void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) throw InputError(folder, 0, std::strerror(errno));
   std::vector<std::string> names;
@@ -53,32 +89,13 @@ void ReadVdir(const std::string& folder, dosfile::FileOps& ops, SourceContacts& 
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
+    if (out.Full()) return;
     std::string path = folder + (folder.ends_with("/") ? "" : "/") + name;
     std::string bytes = ReadFile(path, ops);
-    auto contacts = ReadVcards(bytes, path);
-    if (contacts.empty()) throw InputError(path, 0, "holds no vCard");
-    for (Contact& c : contacts) out.contacts.push_back(std::move(c));
+    std::size_t read = ReadVcards(bytes, path, out.take, out.Left());
+    if (read == 0) throw InputError(path, 0, "holds no vCard");
+    out.count += read;
   }
-}
-
-void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Format> format, SourceContacts& out) {
-  Format f = format.value_or(DetectFormat(bytes));
-  std::vector<Contact> contacts;
-  if (f == Format::Vcard) {
-    contacts = ReadVcards(bytes, name);
-  } else if (f == Format::Abook) {
-    contacts = ReadAbook(bytes, name);
-  } else {
-    CsvImport csv = ReadCsvContacts(bytes, name);
-    contacts = std::move(csv.contacts);
-    if (!csv.unknownColumns.empty()) {
-      std::string notice = name + ": columns not imported:";
-      for (std::size_t i = 0; i < csv.unknownColumns.size(); ++i)
-        notice += (i ? ", " : " ") + csv.unknownColumns[i];
-      out.notices.push_back(notice);
-    }
-  }
-  for (Contact& c : contacts) out.contacts.push_back(std::move(c));
 }
 
 }  // namespace
@@ -100,10 +117,25 @@ Format DetectFormat(std::string_view bytes) {
 SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
                            std::istream& standardInput, dosfile::FileOps& ops) {
   SourceContacts out;
+  out.notices = ReadSources(sources, format, standardInput, ops,
+                            [&](Contact&& c) { out.contacts.push_back(std::move(c)); })
+                    .notices;
+  return out;
+}
+
+SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
+                        std::istream& standardInput, dosfile::FileOps& ops, const ContactSink& take,
+                        std::size_t maxContacts) {
+  SourcesRead result;
+  Reading out{take, maxContacts, 0, result.notices};
   for (const std::string& source : sources) {
+    if (out.Full()) break;
     if (source == "-") {
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
-      std::string bytes(std::istreambuf_iterator<char>(standardInput), {});
+      std::string bytes;
+      char piece[65536];
+      for (std::streamsize n; (n = standardInput.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, std::size_t(n));
       ReadBytes("(standard input)", bytes, format, out);
       continue;
     }
@@ -117,7 +149,9 @@ SourceContacts ReadSources(const std::vector<std::string>& sources, std::optiona
     if (folder) ReadVdir(source, ops, out);
     else ReadBytes(source, ReadFile(source, ops), format, out);
   }
-  return out;
+  result.contacts = out.count;
+  result.more = out.Full();
+  return result;
 }
 
 }  // namespace tessel::tesport

@@ -4,6 +4,8 @@
 // section abook's file, a folder a vdir, anything else CSV with a header
 // row.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "common/dosfile.h"
 #include "tesport/contact.h"
+#include "tesport/vcard_reader.h"
 
 namespace tessel::tesport {
 
@@ -30,6 +33,18 @@ struct SourceContacts {
 // round).
 SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
                            std::istream& standardInput, dosfile::FileOps& ops);
+
+// The same, each contact handed to `take` as soon as it is read instead of
+// being kept. Reading stops once more than `maxContacts` were read: `more`
+// tells that the sources hold more than that, the rest unread.
+struct SourcesRead {
+  std::vector<std::string> notices;
+  std::size_t contacts = 0;  // handed on
+  bool more = false;         // more than maxContacts
+};
+SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
+                        std::istream& standardInput, dosfile::FileOps& ops, const ContactSink& take,
+                        std::size_t maxContacts = SIZE_MAX);
 
 // The format of bytes read from a file, from their content.
 Format DetectFormat(std::string_view bytes);

@@ -117,6 +117,19 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
   return cp;
 }
 
+bool IsNormalUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    std::size_t n = Utf8Length(bytes, pos);
+    if (n == 0) return false;
+    pos += n;
+  }
+  return true;
+}
+
 std::string NormalizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -170,20 +183,11 @@ std::string ToCardText(std::string_view utf8, ImportTally& tally) {
   return out;
 }
 
-std::string CardTextToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) cp437::AppendUtf8(out, cp437::ToUnicode(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string CardTextToUtf8(std::string_view bytes) { return cp437::ToUtf8(bytes); }
 
 std::string BytesToRaw(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    unsigned char b = static_cast<unsigned char>(c);
-    cp437::AppendUtf8(out, b == 0 ? char32_t(0x2400) : cp437::ToUnicode(b));
-  }
+  cp437::AppendGlyphsUtf8(out, bytes, char32_t(0x2400));
   return out;
 }
 

@@ -19,6 +19,8 @@ struct ImportTally {
 // every other byte is read as Windows-1252 (what old exports that declare
 // nothing mostly are).
 std::string NormalizeUtf8(std::string_view bytes);
+// True when NormalizeUtf8 would give the bytes back unchanged.
+bool IsNormalUtf8(std::string_view bytes);
 
 // Bytes in a named charset as UTF-8: UTF-8, US-ASCII, ISO-8859-1 (Latin-1),
 // ISO-8859-15 and Windows-1252, names without regard to case; an unknown

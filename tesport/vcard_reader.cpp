@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "tesport/unicode_text.h"
 
@@ -27,24 +29,23 @@ std::string_view SkipBom(std::string_view bytes) {
   return bytes;
 }
 
-struct PhysicalLine {
-  std::string_view text;
-  int number;
-};
-
-std::vector<PhysicalLine> SplitLines(std::string_view bytes) {
-  std::vector<PhysicalLine> lines;
-  int number = 1;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r') {
-      if (i < bytes.size() || start < i) lines.push_back({bytes.substr(start, i - start), number});
-      if (i < bytes.size() && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-      ++number;
-    }
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    char d = b[i];
+    if (d >= 'a' && d <= 'z') d = char(d - 'a' + 'A');
+    if (c != d) return false;
   }
-  return lines;
+  return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view upperWord) {
+  if (upperWord.size() > text.size()) return false;
+  for (std::size_t i = 0; i + upperWord.size() <= text.size(); ++i)
+    if (EqualNoCase(text.substr(i, upperWord.size()), upperWord)) return true;
+  return false;
 }
 
 // The first position of `c` in `s` outside double quotes.
@@ -59,96 +60,114 @@ std::size_t FindUnquoted(std::string_view s, char c, std::size_t from = 0) {
 
 bool IsQuotedPrintable(std::string_view logical) {
   std::size_t colon = FindUnquoted(logical, ':');
-  return Upper(logical.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  return ContainsNoCase(logical.substr(0, colon), "QUOTED-PRINTABLE");
 }
 
-struct LogicalLine {
-  std::string text;
-  int number;
+// A parameter as written: its name (bare 2.1 types are "TYPE", bare
+// encodings "ENCODING") and its value, quotes and blanks around it taken
+// off. Both are views into the line.
+struct Param {
+  std::string_view name;
+  std::string_view value;
 };
 
-// Unfolds: a line beginning with a blank continues the one before it
-// (the blank dropped), and in a quoted-printable value a line ending with
-// "=" goes on in the next line.
-std::vector<LogicalLine> Unfold(std::string_view bytes) {
-  std::vector<LogicalLine> logical;
-  bool softBreak = false;
-  for (const PhysicalLine& line : SplitLines(bytes)) {
-    if (softBreak) {
-      logical.back().text.pop_back();  // the "="
-      logical.back().text.append(line.text);
-    } else if (!logical.empty() && !line.text.empty() && (line.text[0] == ' ' || line.text[0] == '\t')) {
-      logical.back().text.append(line.text.substr(1));
-    } else if (Trim(line.text).empty()) {
-      logical.push_back({"", line.number});
-    } else {
-      logical.push_back({std::string(line.text), line.number});
-    }
-    const std::string& text = logical.back().text;
-    softBreak = !text.empty() && text.back() == '=' && IsQuotedPrintable(text);
-  }
-  return logical;
+// The properties a card takes something from.
+enum class Kind { kOther, kBegin, kEnd, kFn, kN, kAdr, kTel, kEmail, kOrg, kBday, kUrl, kNote, kNickname, kTitle, kRole, kRaw };
+
+Kind KindOf(std::string_view upperName) {
+  static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+      {"BEGIN", Kind::kBegin}, {"END", Kind::kEnd},     {"FN", Kind::kFn},     {"N", Kind::kN},
+      {"ADR", Kind::kAdr},     {"TEL", Kind::kTel},     {"EMAIL", Kind::kEmail}, {"ORG", Kind::kOrg},
+      {"BDAY", Kind::kBday},   {"URL", Kind::kUrl},     {"NOTE", Kind::kNote}, {"NICKNAME", Kind::kNickname},
+      {"TITLE", Kind::kTitle}, {"ROLE", Kind::kRole},   {"X-TESSEL-NOTE", Kind::kRaw},
+      {"X-TESSEL-NOTENUMBER", Kind::kRaw}};
+  for (const auto& [name, kind] : kKinds)
+    if (name == upperName) return kind;
+  return upperName.starts_with("X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
 }
 
 struct Property {
   std::string name;  // upper case, group dropped
-  std::vector<std::pair<std::string, std::string>> params;  // upper-case names; bare 2.1 types have name "TYPE"
-  std::string value;  // undecoded
+  Kind kind = Kind::kOther;
+  const std::vector<Param>* params = nullptr;
+  std::string_view value;  // undecoded
 
-  // The values of a parameter, comma-separated lists split, upper case.
-  std::vector<std::string> Values(std::string_view param) const {
-    std::vector<std::string> out;
-    for (const auto& [key, value] : params) {
-      if (key != param) continue;
+  // Calls `each` with the values of a parameter, comma-separated lists
+  // split and trimmed, until it returns true.
+  template <typename Each>
+  bool AnyValue(std::string_view param, Each each) const {
+    for (const Param& p : *params) {
+      if (!EqualNoCase(p.name, param)) continue;
       std::size_t start = 0;
-      for (std::size_t i = 0; i <= value.size(); ++i)
-        if (i == value.size() || value[i] == ',') {
-          out.push_back(Upper(Trim(std::string_view(value).substr(start, i - start))));
+      for (std::size_t i = 0; i <= p.value.size(); ++i)
+        if (i == p.value.size() || p.value[i] == ',') {
+          if (each(Trim(p.value.substr(start, i - start)))) return true;
           start = i + 1;
         }
     }
-    return out;
+    return false;
+  }
+  // The first value of a parameter, upper case; nullopt when it is not given.
+  std::optional<std::string> First(std::string_view param) const {
+    std::optional<std::string> first;
+    AnyValue(param, [&](std::string_view v) {
+      first = Upper(v);
+      return true;
+    });
+    return first;
   }
   bool Has(std::string_view param, std::string_view value) const {
-    auto values = Values(param);
-    return std::find(values.begin(), values.end(), value) != values.end();
+    return AnyValue(param, [&](std::string_view v) { return EqualNoCase(v, value); });
   }
 };
 
-std::string Unquote(std::string_view s) {
+std::string_view Unquote(std::string_view s) {
   s = Trim(s);
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  return std::string(s);
+  return s;
 }
 
-std::optional<Property> ParseProperty(std::string_view line) {
+// The property's name as written (group dropped, blanks trimmed), or ""
+// when the line has no name and colon.
+std::string_view PropertyName(std::string_view line, std::size_t colon) {
+  std::string_view head = line.substr(0, colon);
+  std::string_view name = Trim(head.substr(0, FindUnquoted(head, ';')));
+  if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
+  return name;
+}
+
+// Parses a line into `property`, its parameters into `params` (reused
+// from line to line). False when the line is no property.
+bool ParseProperty(std::string_view line, Property& property, std::vector<Param>& params) {
   std::size_t colon = FindUnquoted(line, ':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  Property property;
-  property.value = std::string(line.substr(colon + 1));
+  if (colon == std::string_view::npos) return false;
+  std::string_view name = PropertyName(line, colon);
+  if (name.empty()) return false;
+  property.name = Upper(name);
+  property.kind = KindOf(property.name);
+  property.value = line.substr(colon + 1);
+  params.clear();
+  property.params = &params;
   std::string_view head = line.substr(0, colon);
   std::size_t semi = FindUnquoted(head, ';');
-  std::string_view name = Trim(head.substr(0, semi));
-  if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
-  if (name.empty()) return std::nullopt;
-  property.name = Upper(name);
   while (semi != std::string_view::npos) {
     std::size_t next = FindUnquoted(head, ';', semi + 1);
     std::string_view param = head.substr(semi + 1, next == std::string_view::npos ? std::string_view::npos : next - semi - 1);
     std::size_t eq = FindUnquoted(param, '=');
     if (eq == std::string_view::npos) {
-      std::string bare = Upper(Trim(param));
+      std::string_view bare = Trim(param);
       // vCard 2.1 writes encodings and charsets' values bare too.
-      if (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT")
-        property.params.emplace_back("ENCODING", bare);
+      if (EqualNoCase(bare, "QUOTED-PRINTABLE") || EqualNoCase(bare, "BASE64") || EqualNoCase(bare, "8BIT") ||
+          EqualNoCase(bare, "7BIT"))
+        params.push_back({"ENCODING", bare});
       else if (!bare.empty())
-        property.params.emplace_back("TYPE", bare);
+        params.push_back({"TYPE", bare});
     } else {
-      property.params.emplace_back(Upper(Trim(param.substr(0, eq))), Unquote(param.substr(eq + 1)));
+      params.push_back({Trim(param.substr(0, eq)), Unquote(param.substr(eq + 1))});
     }
     semi = next;
   }
-  return property;
+  return true;
 }
 
 int HexDigit(char c) {
@@ -198,16 +217,33 @@ std::string DecodeBase64(std::string_view s) {
 }
 
 // The value as UTF-8 text, its transfer encoding and charset undone
-// (escapes still in place).
-std::string DecodeValue(const Property& p) {
-  std::string bytes = p.value;
-  auto encoding = p.Values("ENCODING");
-  if (!encoding.empty()) {
-    if (encoding[0] == "QUOTED-PRINTABLE") bytes = DecodeQuotedPrintable(bytes);
-    else if (encoding[0] == "BASE64" || encoding[0] == "B") bytes = DecodeBase64(bytes);
+// (escapes still in place): a view of the value itself when it is UTF-8
+// already, else of `storage`.
+std::string_view DecodeValue(const Property& p, std::string& storage) {
+  std::string decoded;
+  std::string_view bytes = p.value;
+  bool wasDecoded = false;
+  if (std::optional<std::string> encoding = p.First("ENCODING")) {
+    wasDecoded = *encoding == "QUOTED-PRINTABLE" || *encoding == "BASE64" || *encoding == "B";
+    if (*encoding == "QUOTED-PRINTABLE") decoded = DecodeQuotedPrintable(bytes);
+    else if (wasDecoded) decoded = DecodeBase64(bytes);
+    if (wasDecoded) bytes = decoded;
   }
-  auto charset = p.Values("CHARSET");
-  return charset.empty() ? NormalizeUtf8(bytes) : CharsetToUtf8(bytes, charset[0]);
+  std::optional<std::string> charset = p.First("CHARSET");
+  if (charset) {
+    storage = CharsetToUtf8(bytes, *charset);
+  } else if (!wasDecoded && IsNormalUtf8(bytes)) {
+    return bytes;
+  } else {
+    storage = NormalizeUtf8(bytes);
+  }
+  return storage;
+}
+
+// The value unescaped, blanks at either end trimmed.
+std::string UnescapedTrimmed(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(Trim(value));
+  return std::string(Trim(UnescapeText(value)));
 }
 
 // Splits a structured value at unescaped `separator`s, each part unescaped.
@@ -230,6 +266,18 @@ std::vector<std::string> SplitEscaped(std::string_view value, char separator) {
 // A component that may hold several values ("a,b") as one text "a, b".
 std::string JoinValues(std::string_view component) {
   std::string out;
+  if (component.find('\\') == std::string_view::npos) {  // nothing to unescape
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= component.size(); ++i) {
+      if (i < component.size() && component[i] != ',') continue;
+      std::string_view t = Trim(component.substr(start, i - start));
+      start = i + 1;
+      if (t.empty()) continue;
+      if (!out.empty()) out += ", ";
+      out += t;
+    }
+    return out;
+  }
   for (const std::string& part : SplitEscaped(component, ',')) {
     std::string_view t = Trim(part);
     if (t.empty()) continue;
@@ -252,8 +300,8 @@ std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view
 
 bool IsPreferred(const Property& p) {
   if (p.Has("TYPE", "PREF")) return true;
-  auto pref = p.Values("PREF");
-  return !pref.empty() && pref[0] == "1";
+  std::optional<std::string> pref = p.First("PREF");
+  return pref && *pref == "1";
 }
 
 // Preferred values go before the others, each group in file order.
@@ -271,49 +319,69 @@ struct ContactBuilder {
   std::vector<bool> phonePref, emailPref, addressPref;
 
   void Add(const Property& p) {
-    const std::string& n = p.name;
-    if (n == "X-TESSEL-NOTE" || n.starts_with("X-TESSEL-LINE") || n == "X-TESSEL-NOTENUMBER") return AddRaw(p);
-    if (n != "FN" && n != "N" && n != "ADR" && n != "TEL" && n != "EMAIL" && n != "ORG" && n != "BDAY" &&
-        n != "URL" && n != "NOTE" && n != "NICKNAME" && n != "TITLE" && n != "ROLE")
-      return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
-    std::string value = DecodeValue(p);
-    if (n == "FN") {
-      contact.name = std::string(Trim(UnescapeText(value)));
-    } else if (n == "N") {
-      auto c = SplitEscaped(value, ';');
-      c.resize(5);
-      nameFromParts = JoinNonEmpty({JoinValues(c[3]), JoinValues(c[1]), JoinValues(c[2]), JoinValues(c[0]),
-                                    JoinValues(c[4])}, " ");
-    } else if (n == "ADR") {
-      AddAddress(p, value);
-    } else if (n == "TEL") {
-      std::string number(Trim(UnescapeText(value)));
-      if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
-      if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
-      else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
-    } else if (n == "EMAIL") {
-      std::string mail(Trim(UnescapeText(value)));
-      if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
-      AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
-    } else if (n == "ORG") {
-      contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
-    } else if (n == "BDAY") {
-      contact.birthday = std::string(Trim(UnescapeText(value)));
-    } else if (n == "URL") {
-      std::string url(Trim(UnescapeText(value)));
-      if (!url.empty()) contact.urls.push_back(url);
-    } else if (n == "NOTE") {
-      std::string text = UnescapeText(value);
-      if (!contact.note.empty()) contact.note += "\n";
-      contact.note += text;
-    } else {
-      std::string text = n == "NICKNAME" ? JoinValues(value) : std::string(Trim(UnescapeText(value)));
-      const char* label = n == "NICKNAME" ? "Nickname" : n == "TITLE" ? "Title" : "Role";
-      if (!text.empty()) contact.extras.emplace_back(label, text);
+    switch (p.kind) {
+      case Kind::kRaw: return AddRaw(p);
+      case Kind::kOther:
+      case Kind::kBegin:
+      case Kind::kEnd: return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
+      default: break;
+    }
+    std::string storage;
+    const std::string_view value = DecodeValue(p, storage);
+    switch (p.kind) {
+      case Kind::kFn:
+        contact.name = UnescapedTrimmed(value);
+        break;
+      case Kind::kN: {
+        auto c = SplitEscaped(value, ';');
+        c.resize(5);
+        nameFromParts = JoinNonEmpty({JoinValues(c[3]), JoinValues(c[1]), JoinValues(c[2]), JoinValues(c[0]),
+                                      JoinValues(c[4])}, " ");
+        break;
+      }
+      case Kind::kAdr:
+        AddAddress(p, value);
+        break;
+      case Kind::kTel: {
+        std::string number = UnescapedTrimmed(value);
+        if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
+        else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
+        break;
+      }
+      case Kind::kEmail: {
+        std::string mail = UnescapedTrimmed(value);
+        if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
+        AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
+        break;
+      }
+      case Kind::kOrg:
+        contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
+        break;
+      case Kind::kBday:
+        contact.birthday = UnescapedTrimmed(value);
+        break;
+      case Kind::kUrl: {
+        std::string url = UnescapedTrimmed(value);
+        if (!url.empty()) contact.urls.push_back(url);
+        break;
+      }
+      case Kind::kNote: {
+        std::string text = UnescapeText(value);
+        if (!contact.note.empty()) contact.note += "\n";
+        contact.note += text;
+        break;
+      }
+      default: {
+        const bool nickname = p.kind == Kind::kNickname;
+        std::string text = nickname ? JoinValues(value) : UnescapedTrimmed(value);
+        const char* label = nickname ? "Nickname" : p.kind == Kind::kTitle ? "Title" : "Role";
+        if (!text.empty()) contact.extras.emplace_back(label, text);
+      }
     }
   }
 
-  void AddAddress(const Property& p, const std::string& value) {
+  void AddAddress(const Property& p, std::string_view value) {
     auto c = SplitEscaped(value, ';');
     c.resize(7);
     Address a;
@@ -353,9 +421,12 @@ struct ContactBuilder {
 }  // namespace
 
 std::string UnescapeText(std::string_view value) {
+  std::size_t first = value.find('\\');
+  if (first == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
+  out.append(value.substr(0, first));
+  for (std::size_t i = first; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
       out += value[i];
       continue;
@@ -378,36 +449,161 @@ bool LooksLikeVcard(std::string_view bytes) {
   return Upper(bytes.substr(i, 11)) == "BEGIN:VCARD";
 }
 
-std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName) {
-  std::vector<Contact> contacts;
-  std::optional<ContactBuilder> current;
-  int depth = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
-  int begunAt = 0;
-  for (const LogicalLine& line : Unfold(SkipBom(bytes))) {
-    if (line.text.empty()) continue;
-    std::optional<Property> p = ParseProperty(line.text);
-    if (!p) throw InputError(fileName, line.number, "not a vCard property (no name and colon): " + line.text.substr(0, 40));
-    std::string value = Upper(Trim(p->value));
-    if (p->name == "BEGIN" && value == "VCARD") {
-      if (depth++ == 0) {
-        current.emplace();
-        current->contact.source = fileName;
-        current->contact.line = begunAt = line.number;
+namespace {
+
+// The properties are the wanted ones of a card: the others are passed
+// over without their folded lines being joined.
+bool IsWanted(std::string_view name) {
+  static constexpr std::string_view kWanted[] = {"FN",  "N",    "ADR",      "TEL",   "EMAIL", "ORG", "BDAY",
+                                                 "URL", "NOTE", "NICKNAME", "TITLE", "ROLE",  "BEGIN", "END"};
+  for (std::string_view w : kWanted)
+    if (EqualNoCase(name, w)) return true;
+  return name.size() >= 9 && EqualNoCase(name.substr(0, 9), "X-TESSEL-");
+}
+
+// Reads the logical lines of one file into contacts, one at a time.
+class CardReader {
+ public:
+  CardReader(const std::string& fileName, const ContactSink& take, std::size_t maxContacts)
+      : fileName_(fileName), take_(take), maxContacts_(maxContacts) {}
+
+  // No more contacts are wanted.
+  bool Full() const { return count_ > maxContacts_; }
+
+  // A property line that is passed over whatever its value: its folded
+  // lines need not be joined.
+  bool PassedOver(std::string_view firstLine) const {
+    if (depth_ == 0) return false;
+    std::size_t colon = FindUnquoted(firstLine, ':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view name = PropertyName(firstLine, colon);
+    if (name.empty() || IsWanted(name)) return false;
+    return !IsQuotedPrintable(firstLine);
+  }
+
+  void Take(std::string_view text, int number) {
+    if (text.empty()) return;
+    Property p;
+    if (!ParseProperty(text, p, params_))
+      throw InputError(fileName_, number,
+                       "not a vCard property (no name and colon): " + std::string(text.substr(0, 40)));
+    const bool vcard = (p.kind == Kind::kBegin || p.kind == Kind::kEnd) && EqualNoCase(Trim(p.value), "VCARD");
+    if (vcard && p.kind == Kind::kBegin) {
+      if (depth_++ == 0) {
+        current_.emplace();
+        current_->contact.source = fileName_;
+        current_->contact.line = begunAt_ = number;
       }
-    } else if (p->name == "END" && value == "VCARD") {
-      if (depth == 0) throw InputError(fileName, line.number, "END:VCARD without BEGIN:VCARD");
-      if (--depth == 0) {
-        contacts.push_back(current->Finish());
-        current.reset();
+    } else if (vcard) {
+      if (depth_ == 0) throw InputError(fileName_, number, "END:VCARD without BEGIN:VCARD");
+      if (--depth_ == 0) {
+        ++count_;
+        take_(current_->Finish());
+        current_.reset();
       }
-    } else if (depth == 0) {
-      throw InputError(fileName, line.number, "text outside BEGIN:VCARD ... END:VCARD");
-    } else if (depth == 1) {
-      current->Add(*p);
+    } else if (depth_ == 0) {
+      throw InputError(fileName_, number, "text outside BEGIN:VCARD ... END:VCARD");
+    } else if (depth_ == 1) {
+      current_->Add(p);
     }
   }
-  if (depth > 0) throw InputError(fileName, begunAt, "BEGIN:VCARD without END:VCARD");
+
+  std::size_t Finish() {
+    if (depth_ > 0 && !Full()) throw InputError(fileName_, begunAt_, "BEGIN:VCARD without END:VCARD");
+    return count_;
+  }
+
+ private:
+  const std::string& fileName_;
+  const ContactSink& take_;
+  std::size_t maxContacts_;
+  std::size_t count_ = 0;
+  std::optional<ContactBuilder> current_;
+  std::vector<Param> params_;
+  int depth_ = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
+  int begunAt_ = 0;
+};
+
+}  // namespace
+
+// The file is read in one pass over its bytes: a logical line is a view
+// into them unless it was folded, when it is joined in one reused buffer.
+// Unfolding: a line beginning with a blank continues the one before it
+// (the blank dropped), and in a quoted-printable value a line ending with
+// "=" goes on in the next line. Lines end with CR LF, LF or CR.
+std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName, std::size_t maxContacts) {
+  std::vector<Contact> contacts;
+  // Room for the contacts the bytes seem to hold (as most files write
+  // BEGIN:VCARD), so that they are not moved as the list grows.
+  std::size_t expected = 0;
+  for (std::size_t at = bytes.find("BEGIN:VCARD"); at != std::string_view::npos && expected <= maxContacts;
+       at = bytes.find("BEGIN:VCARD", at + 11))
+    ++expected;
+  contacts.reserve(expected);
+  ReadVcards(bytes, fileName, [&](Contact&& c) { contacts.push_back(std::move(c)); }, maxContacts);
   return contacts;
+}
+
+std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
+                       std::size_t maxContacts) {
+  bytes = SkipBom(bytes);
+  CardReader reader(fileName, take, maxContacts);
+  std::string joined;
+  std::string_view logical;
+  bool isJoined = false, started = false, softBreak = false, passedOver = false;
+  int logicalNumber = 0;
+  auto text = [&]() -> std::string_view { return isJoined ? std::string_view(joined) : logical; };
+  auto join = [&] {
+    if (!isJoined) joined.assign(logical);
+    isJoined = true;
+  };
+  // The next CR and LF, each found by a fast search once it is passed.
+  std::size_t nextCr = std::string_view::npos, nextLf = std::string_view::npos;
+  auto lineEnd = [&](std::size_t from) {
+    auto find = [&](std::size_t& next, char c) {
+      if (next == std::string_view::npos || next < from) {
+        const void* at = from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
+        next = at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
+      }
+      return next;
+    };
+    return std::min(find(nextCr, '\r'), find(nextLf, '\n'));
+  };
+  int number = 1;
+  std::size_t start = 0;
+  for (std::size_t i = lineEnd(0);; i = lineEnd(i + 1)) {
+    if (i < bytes.size() || start < i) {
+      const std::string_view line = bytes.substr(start, i - start);
+      if (softBreak) {
+        join();
+        joined.pop_back();  // the "="
+        joined.append(line);
+      } else if (started && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        if (!passedOver) {
+          join();
+          joined.append(line.substr(1));
+        }
+      } else {
+        if (started) {
+          reader.Take(text(), logicalNumber);
+          if (reader.Full()) return reader.Finish();
+        }
+        started = true;
+        isJoined = false;
+        logical = Trim(line).empty() ? std::string_view() : line;
+        logicalNumber = number;
+        passedOver = reader.PassedOver(logical);
+      }
+      const std::string_view t = text();
+      softBreak = !t.empty() && t.back() == '=' && IsQuotedPrintable(t);
+    }
+    if (i >= bytes.size()) break;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+    ++number;
+  }
+  if (started) reader.Take(text(), logicalNumber);
+  return reader.Finish();
 }
 
 }  // namespace tessel::tesport

@@ -3,6 +3,9 @@
 // and ENCODING parameters, escaped values. Properties that no card line
 // or note takes (PHOTO, UID, KEY …) are passed over.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +17,16 @@ namespace tessel::tesport {
 // The contacts of one vCard file's bytes, in file order. Throws
 // InputError (with `fileName` and the line) for a line that is no
 // property, text outside BEGIN:VCARD … END:VCARD, or a card never ended.
-std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName);
+// Reading stops once it has more than `maxContacts`: the caller then knows
+// there are too many, without the rest being read.
+std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName,
+                                std::size_t maxContacts = SIZE_MAX);
+
+// Each contact handed on as soon as it is read, none kept: an import holds
+// only what it makes of them. Returns how many were read.
+using ContactSink = std::function<void(Contact&&)>;
+std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
+                       std::size_t maxContacts = SIZE_MAX);
 
 // True when the text (after a byte-order mark and blank lines) begins with
 // BEGIN:VCARD.

@@ -19,5 +19,7 @@ std::string FoldLine(std::string_view line);
 // (X-TESSEL-NOTE, when the card has one) and a no-note byte other than 9
 // (X-TESSEL-NOTENUMBER), which give the card back byte for byte.
 std::string CardToVcard(const CardRecord& card, const NoteText* note, std::string_view uid);
+// The same, appended to a vCard file being made.
+void AppendVcard(std::string& out, const CardRecord& card, const NoteText* note, std::string_view uid);
 
 }  // namespace tessel::tesport

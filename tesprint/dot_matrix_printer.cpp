@@ -27,7 +27,7 @@ void DotMatrixPrinter::NextForm() {
   if (marked_) {
     page_.width = kFormWidth;
     page_.height = kFormHeight;
-    job_.pages.push_back(std::move(page_));
+    AddPage(job_, std::move(page_));
   }
   page_ = Page{};
   marked_ = false;
@@ -122,7 +122,9 @@ PrintedJob DotMatrixPrinter::Finish() {
   NextForm();
   PrintedJob done = std::move(job_);
   job_ = PrintedJob{};
+  const long limit = maxPages();
   *this = DotMatrixPrinter{};
+  LimitPages(limit);
   return done;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
@@ -26,15 +27,22 @@
 namespace tessel::tesprint {
 
 const char* const kUsageText =
-    "usage: tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [JOB]\n"
+    "usage: tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [--max-pages N] [JOB]\n"
     "Turns one Tessel print job (from JOB or standard input) into PDF pages\n"
-    "(to FILE, never replacing a file, or standard output).\n";
+    "(to FILE, never replacing a file, or standard output).\n"
+    "  --max-pages N  refuse a job of more than N pages (default 10000): no PDF, exit status 3\n";
 
 namespace {
 
-std::unique_ptr<Interpreter> MakePrinter(Form form, double softFontPitch) {
-  if (form == Form::kDotMatrix) return std::make_unique<DotMatrixPrinter>();
-  return std::make_unique<LaserPrinter>(softFontPitch);
+std::unique_ptr<Interpreter> MakePrinter(Form form, double softFontPitch, long maxPages) {
+  std::unique_ptr<Interpreter> printer;
+  if (form == Form::kDotMatrix) {
+    printer = std::make_unique<DotMatrixPrinter>();
+  } else {
+    printer = std::make_unique<LaserPrinter>(softFontPitch);
+  }
+  printer->LimitPages(maxPages);
+  return printer;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -97,6 +105,17 @@ std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions&
         return "--soft-font-pitch needs characters per inch from 1 to 100, not \"" + text + "\"";
       }
       options.softFontPitch = pitch;
+    } else if (arg.substr(0, 11) == "--max-pages") {
+      std::string text;
+      if (std::string e = value("--max-pages", text); !e.empty()) return e;
+      char* end = nullptr;
+      errno = 0;
+      const long long pages = std::strtoll(text.c_str(), &end, 10);
+      if (text.empty() || text[0] == '-' || text[0] == '+' || *end != '\0' || errno != 0 || pages < 1 ||
+          pages > 100000000) {
+        return "--max-pages needs a number of pages from 1 to 100000000, not \"" + text + "\"";
+      }
+      options.maxPages = static_cast<long>(pages);
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -110,9 +129,9 @@ Form FormOfJob(std::string_view firstBytes) {
   return Form::kLaser;
 }
 
-PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch) {
+PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch, long maxPages) {
   if (form == Form::kFoundFromBytes) form = FormOfJob(bytes.substr(0, 2));
-  std::unique_ptr<Interpreter> printer = MakePrinter(form, softFontPitch);
+  std::unique_ptr<Interpreter> printer = MakePrinter(form, softFontPitch, maxPages);
   printer->Feed(bytes);
   return printer->Finish();
 }
@@ -151,8 +170,10 @@ std::string RememberSoftFontPitch(const std::string& stateDir, double pitch) {
   return status.ok() ? "" : status.detail;
 }
 
-int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
-              const std::string& stateDir) {
+namespace {
+
+int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
+           const std::string& stateDir) {
   FilterOptions options;
   if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty()) {
     err << "tesprint: " << problem << "\n" << kUsageText;
@@ -204,10 +225,11 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
       start.append(piece);
       if (start.size() < 2) continue;
       const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
-      printer = MakePrinter(form, options.softFontPitch);
+      printer = MakePrinter(form, options.softFontPitch, options.maxPages);
       piece = start;
     }
     printer->Feed(piece);
+    if (printer->tooManyPages()) break;  // the rest cannot change the answer
   }
   if (ownInput) close(fd);
   if (readFailed) return kFailed;
@@ -217,11 +239,16 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
   }
   if (!printer) {
     const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
-    printer = MakePrinter(form, options.softFontPitch);
+    printer = MakePrinter(form, options.softFontPitch, options.maxPages);
     printer->Feed(start);
   }
 
   PrintedJob job = printer->Finish();
+  if (job.tooManyPages) {
+    err << "tesprint: the print job has more than " << options.maxPages
+        << (options.maxPages == 1 ? " page" : " pages") << " (--max-pages); no PDF written\n";
+    return kFailed;
+  }
   if (std::string unknown = job.unknown.Summary(); !unknown.empty()) {
     err << "tesprint: " << unknown << "\n";
   }
@@ -238,6 +265,8 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
   std::string pdf;
   try {
     pdf = WritePdf(job.pages);
+  } catch (const std::bad_alloc&) {
+    throw;  // told as every full memory is
   } catch (const std::exception& e) {
     err << "tesprint: " << e.what() << "\n";
     return kFailed;
@@ -256,6 +285,20 @@ int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostre
     return kFailed;
   }
   return kPrinted;
+}
+
+}  // namespace
+
+int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
+              const std::string& stateDir) {
+  // Memory that runs out anywhere ends the job as a failure: nothing has
+  // been written then, as the PDF is written only once it is whole.
+  try {
+    return Filter(argc, argv, inFd, outFd, err, stateDir);
+  } catch (const std::bad_alloc&) {
+    err << "tesprint: out of memory; no PDF written\n";
+    return kFailed;
+  }
 }
 
 }  // namespace tessel::tesprint

@@ -1,6 +1,7 @@
 // The filter: a print job's bytes in, its pages as PDF out.
 //
-//   tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [JOB]
+//   tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI]
+//            [--max-pages N] [JOB]
 //
 // The job comes from JOB or standard input; the PDF goes to FILE (never
 // replacing a file: a numbered name is used instead) or standard output.
@@ -26,6 +27,8 @@ struct FilterOptions {
   // 16.67 characters per inch, the line-printer pitch that lets a label
   // column hold 35 of them.
   double softFontPitch = 0;
+  // A job that prints more pages than this is refused: no PDF.
+  long maxPages = kDefaultMaxPages;
 };
 
 constexpr double kDefaultSoftFontPitch = 16.67;
@@ -36,7 +39,9 @@ enum Status : int {
                  // it puts nothing on paper (a soft-font download)
   kEmpty = 1,    // the job had no bytes at all: no PDF
   kUsage = 2,    // a bad command line
-  kFailed = 3,   // the job could not be read or the PDF not written
+  kFailed = 3,   // the job could not be read, has more pages than
+                 // --max-pages allows, or the PDF could not be made (memory
+                 // included) or written: no PDF
 };
 
 // "" when the arguments are sound, else what is wrong with them.
@@ -49,7 +54,8 @@ std::string ParseFilterOptions(int argc, const char* const* argv, FilterOptions&
 Form FormOfJob(std::string_view firstBytes);
 
 // Interprets a whole job in one piece.
-PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch);
+PrintedJob PrintJob(Form form, std::string_view bytes, double softFontPitch,
+                    long maxPages = kDefaultMaxPages);
 
 extern const char* const kUsageText;
 

@@ -77,7 +77,7 @@ void LaserPrinter::Eject() {
   if (marked_) {
     page_.width = sheetWidth_ / 10;
     page_.height = sheetHeight_ / 10;
-    job_.pages.push_back(std::move(page_));
+    AddPage(job_, std::move(page_));
   }
   page_ = Page{};
   marked_ = false;
@@ -231,6 +231,7 @@ PrintedJob LaserPrinter::Finish() {
   PrintedJob done = std::move(job_);
   job_ = PrintedJob{};
   Reset();
+  ResetPageCount();
   return done;
 }
 

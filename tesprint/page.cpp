@@ -27,6 +27,14 @@ void Page::Put(double x, double y, double advance, double height, bool bold, cha
   runs.push_back(std::move(run));
 }
 
+void Interpreter::AddPage(PrintedJob& job, Page&& page) {
+  if (static_cast<long>(job.pages.size()) >= maxPages_) {
+    job.tooManyPages = tooManyPages_ = true;
+    return;
+  }
+  job.pages.push_back(std::move(page));
+}
+
 void UnknownCodes::Count(std::string_view name) {
   ++total_;
   auto it = byName_.find(name);

@@ -44,9 +44,15 @@ class UnknownCodes {
   std::map<std::string, long, std::less<>> byName_;
 };
 
+// The most pages one job prints unless told otherwise: a job that would
+// print more is refused, so that a runaway job cannot fill memory or disk.
+constexpr long kDefaultMaxPages = 10000;
+
 // Everything a job printed.
 struct PrintedJob {
   std::vector<Page> pages;
+  // The job went on past the page limit; its pages are only the first ones.
+  bool tooManyPages = false;
   UnknownCodes unknown;
   // Characters per inch of soft font 26 when the job downloaded it, else 0.
   double downloadedSoftFontPitch = 0;
@@ -60,6 +66,23 @@ class Interpreter {
   virtual ~Interpreter() = default;
   virtual void Feed(std::string_view bytes) = 0;
   virtual PrintedJob Finish() = 0;
+
+  // The most pages the job may print; the pages past them are dropped and
+  // the job is marked as having too many.
+  void LimitPages(long maxPages) { maxPages_ = maxPages; }
+  long maxPages() const { return maxPages_; }
+  // The job has gone past the limit: the rest of it need not be fed.
+  bool tooManyPages() const { return tooManyPages_; }
+
+ protected:
+  // Ejects a finished page into the job, within the limit.
+  void AddPage(PrintedJob& job, Page&& page);
+  // Starts the next job's count.
+  void ResetPageCount() { tooManyPages_ = false; }
+
+ private:
+  long maxPages_ = kDefaultMaxPages;
+  bool tooManyPages_ = false;
 };
 
 }  // namespace tessel::tesprint

@@ -5,8 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "common/cp437.h"
 
 namespace tessel::tesprint {
 
@@ -14,12 +19,19 @@ namespace {
 
 constexpr const char* kFace = "DejaVu Sans Mono";
 
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+// Cairo's writer: no exception may cross cairo, so a full memory is
+// handed back as its status.
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) noexcept {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
   return CAIRO_STATUS_SUCCESS;
 }
 
 void Check(cairo_status_t status) {
+  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
   if (status != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
   }
@@ -35,8 +47,35 @@ struct FontDeleter {
   void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
 };
 
+// The next code point of UTF-8 text at i, which moves past it; the text is
+// the printers' own, so it is always well formed.
+char32_t NextCodePoint(const std::string& text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80 || i + 1 >= text.size()) return text[i++] & 0xFF;
+  if (lead < 0xE0) {
+    const char32_t c = ((lead & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+    i += 2;
+    return c;
+  }
+  if (lead < 0xF0 && i + 2 < text.size()) {
+    const char32_t c = ((lead & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+    i += 3;
+    return c;
+  }
+  if (i + 3 < text.size()) {
+    const char32_t c = ((lead & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) |
+                       ((byte(i + 2) & 0x3Fu) << 6) | (byte(i + 3) & 0x3Fu);
+    i += 4;
+    return c;
+  }
+  return text[i++] & 0xFF;
+}
+
 // Faces scaled so that one character advances exactly the run's pitch,
 // whatever the face's own width: positions on paper are the printer's.
+// Each face, its scaled fonts and its glyph indices are made once per job;
+// a line is laid out from the indices and drawn with one call.
 class Faces {
  public:
   explicit Faces(cairo_t* cr) {
@@ -48,69 +87,119 @@ class Faces {
                              bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       face_[bold] = cairo_font_face_reference(cairo_get_font_face(cr));
       Check(cairo_font_face_status(face_[bold]));
-      // The face's own advance at size 1.
+      // The face at size 1: its own advance, and the font the glyph
+      // indices are looked up in (they do not depend on the size).
       cairo_matrix_t unit, identity;
       cairo_matrix_init_identity(&unit);
       cairo_matrix_init_identity(&identity);
-      cairo_scaled_font_t* probe = cairo_scaled_font_create(face_[bold], &unit, &identity, options_);
+      unit_[bold].reset(cairo_scaled_font_create(face_[bold], &unit, &identity, options_));
+      Check(cairo_scaled_font_status(unit_[bold].get()));
       cairo_text_extents_t extents;
-      cairo_scaled_font_text_extents(probe, "0", &extents);
+      cairo_scaled_font_text_extents(unit_[bold].get(), "0", &extents);
       unitAdvance_[bold] = extents.x_advance > 0 ? extents.x_advance : 0.6;
-      cairo_scaled_font_destroy(probe);
+      for (unsigned long& g : ascii_[bold]) g = kUnknown;
     }
   }
   ~Faces() {
     fonts_.clear();
+    unit_[0].reset();
+    unit_[1].reset();
     cairo_font_face_destroy(face_[0]);
     cairo_font_face_destroy(face_[1]);
     cairo_font_options_destroy(options_);
   }
+  Faces(const Faces&) = delete;
+  Faces& operator=(const Faces&) = delete;
 
   cairo_scaled_font_t* For(const TextRun& run) {
+    if (last_ && lastAdvance_ == run.advance && lastHeight_ == run.height && lastBold_ == run.bold) {
+      return last_;
+    }
     const auto key = std::make_tuple(run.advance, run.height, run.bold);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second.get();
-    cairo_matrix_t size, identity;
-    cairo_matrix_init_scale(&size, run.advance / unitAdvance_[run.bold], run.height);
-    cairo_matrix_init_identity(&identity);
-    cairo_scaled_font_t* font = cairo_scaled_font_create(face_[run.bold], &size, &identity, options_);
-    Check(cairo_scaled_font_status(font));
-    return fonts_.emplace(key, std::unique_ptr<cairo_scaled_font_t, FontDeleter>(font))
-        .first->second.get();
+    if (it == fonts_.end()) {
+      cairo_matrix_t size, identity;
+      cairo_matrix_init_scale(&size, run.advance / unitAdvance_[run.bold], run.height);
+      cairo_matrix_init_identity(&identity);
+      cairo_scaled_font_t* font = cairo_scaled_font_create(face_[run.bold], &size, &identity, options_);
+      Check(cairo_scaled_font_status(font));
+      it = fonts_.emplace(key, std::unique_ptr<cairo_scaled_font_t, FontDeleter>(font)).first;
+    }
+    last_ = it->second.get();
+    lastAdvance_ = run.advance;
+    lastHeight_ = run.height;
+    lastBold_ = run.bold;
+    return last_;
+  }
+
+  // The glyph index of a character in the face.
+  unsigned long Glyph(bool bold, char32_t c) {
+    if (c < 128) {
+      unsigned long& g = ascii_[bold][c];
+      if (g == kUnknown) g = LookUp(bold, c);
+      return g;
+    }
+    auto [it, added] = other_[bold].try_emplace(c, 0);
+    if (added) it->second = LookUp(bold, c);
+    return it->second;
   }
 
  private:
+  static constexpr unsigned long kUnknown = ~0ul;
+
+  unsigned long LookUp(bool bold, char32_t c) {
+    std::string utf8;
+    cp437::AppendUtf8(utf8, c);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+        unit_[bold].get(), 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+        nullptr, nullptr, nullptr);
+    const unsigned long index = status == CAIRO_STATUS_SUCCESS && count > 0 ? glyphs[0].index : 0;
+    cairo_glyph_free(glyphs);
+    Check(status);
+    return index;
+  }
+
   cairo_font_options_t* options_;
   cairo_font_face_t* face_[2];
+  std::unique_ptr<cairo_scaled_font_t, FontDeleter> unit_[2];
   double unitAdvance_[2];
+  unsigned long ascii_[2][128];
+  std::unordered_map<char32_t, unsigned long> other_[2];
   std::map<std::tuple<double, double, bool>, std::unique_ptr<cairo_scaled_font_t, FontDeleter>> fonts_;
+  cairo_scaled_font_t* last_ = nullptr;
+  double lastAdvance_ = 0, lastHeight_ = 0;
+  bool lastBold_ = false;
 };
 
-void DrawRun(cairo_t* cr, cairo_scaled_font_t* font, const TextRun& run) {
-  cairo_glyph_t* glyphs = nullptr;
-  int glyphCount = 0;
-  cairo_text_cluster_t* clusters = nullptr;
-  int clusterCount = 0;
-  cairo_text_cluster_flags_t flags{};
-  Check(cairo_scaled_font_text_to_glyphs(font, run.x, run.y, run.text.data(),
-                                         static_cast<int>(run.text.size()), &glyphs, &glyphCount,
-                                         &clusters, &clusterCount, &flags));
-  // Every character on its own cell of the printer's pitch.
-  if (clusterCount == run.count) {
-    int glyph = 0;
-    for (int i = 0; i < clusterCount; ++i) {
-      for (int g = 0; g < clusters[i].num_glyphs && glyph < glyphCount; ++g, ++glyph) {
-        glyphs[glyph].x = run.x + i * run.advance;
-        glyphs[glyph].y = run.y;
-      }
+// Draws one run: every character on its own cell of the printer's pitch,
+// with one call for the line.
+class RunDrawer {
+ public:
+  void Draw(cairo_t* cr, Faces& faces, const TextRun& run) {
+    cairo_scaled_font_t* font = faces.For(run);
+    glyphs_.clear();
+    // Spaces put no ink on paper: they are left out, and the next glyph
+    // keeps its own cell.
+    int cell = 0;
+    for (size_t i = 0; i < run.text.size(); ++cell) {
+      const char32_t c = NextCodePoint(run.text, i);
+      if (c == ' ') continue;
+      glyphs_.push_back(cairo_glyph_t{faces.Glyph(run.bold, c), run.x + cell * run.advance, run.y});
     }
+    if (glyphs_.empty()) return;
+    if (font != current_) {
+      cairo_set_scaled_font(cr, font);
+      current_ = font;
+    }
+    cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
   }
-  cairo_set_scaled_font(cr, font);
-  cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), glyphs, glyphCount,
-                         clusters, clusterCount, flags);
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
-}
+
+ private:
+  std::vector<cairo_glyph_t> glyphs_;
+  cairo_scaled_font_t* current_ = nullptr;
+};
 
 }  // namespace
 
@@ -127,10 +216,11 @@ std::string WritePdf(const std::vector<Page>& pages) {
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     Check(cairo_status(cr.get()));
     Faces faces(cr.get());
+    RunDrawer drawer;
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
     for (const Page& page : pages) {
       cairo_pdf_surface_set_size(surface.get(), page.width, page.height);
-      cairo_set_source_rgb(cr.get(), 0, 0, 0);
-      for (const TextRun& run : page.runs) DrawRun(cr.get(), faces.For(run), run);
+      for (const TextRun& run : page.runs) drawer.Draw(cr.get(), faces, run);
       cairo_show_page(cr.get());
       Check(cairo_status(cr.get()));
     }

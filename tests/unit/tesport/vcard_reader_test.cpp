@@ -130,5 +130,36 @@ TEST(ReadVcards, ReportsBadInputWithItsLine) {
   }
 }
 
+// Properties no card takes are passed over however they are folded, and
+// the line numbers after them still count every physical line (CR LF, LF
+// and a lone CR each end one).
+TEST(ReadVcards, PassesOverFoldedPropertiesNoCardTakes) {
+  const std::string text =
+      "BEGIN:VCARD\r\nPHOTO;ENCODING=b:AAAA\r\n BBBB\r\n\t: not a property\r\n CCCC\r\nFN:After\n the photo\r"
+      "NOTE;QUOTED-PRINTABLE:soft=\r\nbreak\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Second\r\nEND:VCARD\r\n";
+  const std::vector<Contact> contacts = ReadVcards(text, "p.vcf");
+  ASSERT_EQ(contacts.size(), 2u);
+  EXPECT_EQ(contacts[0].name, "Afterthe photo");
+  EXPECT_EQ(contacts[0].note, "softbreak");
+  EXPECT_EQ(contacts[1].name, "Second");
+  EXPECT_EQ(contacts[1].line, 11);
+}
+
+// A reader can stop after a number of contacts: what follows is never
+// read (its faults are not seen), and each contact reaches the sink in
+// file order.
+TEST(ReadVcards, StopsAfterMoreThanTheContactsAsked) {
+  std::string text;
+  for (int i = 1; i <= 5; ++i) text += "BEGIN:VCARD\r\nFN:C" + std::to_string(i) + "\r\nEND:VCARD\r\n";
+  text += "no colon here\r\n";
+  EXPECT_EQ(ReadVcards(text, "m.vcf", 3).size(), 4u) << "one more than asked: there are more";
+  std::vector<std::string> names;
+  const std::size_t read = ReadVcards(text, "m.vcf", [&](Contact&& c) { names.push_back(c.name); }, 4);
+  EXPECT_EQ(read, 5u);
+  EXPECT_EQ(names, (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5"}));
+  EXPECT_THROW(ReadVcards(text, "m.vcf", 5), InputError) << "all five read: the bad line is reached";
+  EXPECT_THROW(ReadVcards(text, "m.vcf"), InputError);
+}
+
 }  // namespace
 }  // namespace tessel::tesport

@@ -85,6 +85,44 @@ TEST(Filter, JobsThatPrintNothingWriteNoPdf) {
   }
 }
 
+// A job of more pages than the limit is refused whole, in either form;
+// a job of exactly as many prints.
+TEST(Filter, RefusesAJobOfMorePagesThanTheLimit) {
+  struct Case {
+    const char* what;
+    std::string job;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  std::string laser = "\x1b" "E", dotMatrix;
+  for (int i = 0; i < 3; ++i) laser += "page\f", dotMatrix += "page\f";
+  const std::string refused = "tesprint: the print job has more than 2 pages (--max-pages); no PDF written\n";
+  const Case cases[] = {
+      {"laser, 3 pages of 2", laser, {"--max-pages", "2"}, kFailed, refused},
+      {"dot-matrix, 3 pages of 2", dotMatrix, {"--max-pages=2"}, kFailed, refused},
+      {"laser, 3 pages of 3", laser, {"--max-pages", "3"}, kPrinted, ""},
+      {"one page of 1", "page", {"--max-pages", "1"}, kPrinted, ""},
+      {"2 pages of 1", "page\fpage", {"--max-pages", "1"}, kFailed,
+       "tesprint: the print job has more than 1 page (--max-pages); no PDF written\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "job.pdf"});
+    const FilterRun run = RunTesprint(c.job, args);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "job.pdf"), c.status == kPrinted) << c.what;
+  }
+  // The default: 10 000 pages.
+  std::string bomb = "\x1b" "E";
+  for (int i = 0; i <= kDefaultMaxPages; ++i) bomb += "x\r\f";
+  EXPECT_EQ(PrintJob(Form::kFoundFromBytes, bomb, 16.67).pages.size(), size_t(kDefaultMaxPages));
+  EXPECT_TRUE(PrintJob(Form::kFoundFromBytes, bomb, 16.67).tooManyPages);
+  EXPECT_FALSE(PrintJob(Form::kFoundFromBytes, bomb.substr(0, bomb.size() - 3), 16.67).tooManyPages);
+}
+
 TEST(Filter, CountsUnknownCodesInOneLine) {
   // In the laser form the dot-matrix codes of the address book mean nothing.
   const FilterRun run = RunTesprint(ReadJob("address_book_d.bin"));
@@ -151,6 +189,8 @@ TEST(Filter, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> lines = {
       {"--laser", "--dot-matrix"}, {"-o"}, {"--bogus"}, {"a.bin", "b.bin"},
       {"--soft-font-pitch", "0"},  {"--soft-font-pitch=x"},       {"--outputs=x.pdf"},
+      {"--max-pages", "0"},        {"--max-pages=-5"},            {"--max-pages=2x"},
+      {"--max-pages"},             {"--max-pages=99999999999999999999"},
   };
   for (const auto& args : lines) {
     const FilterRun run = RunTesprint("A", args);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Hostile inputs against bounded memory: a page bomb for tesprint (a reset,
+# then "x", CR and a form feed a million times) and a million tiny vCards
+# for tesport, each under a 512 MB address-space limit. Each program ends
+# with its message and its documented exit status and writes nothing.
+# A sanitizer build reserves more address space than the limit allows, so
+# there the programs run without it (the message, status and files are
+# checked all the same).
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$work"
+
+limit=(prlimit --as=536870912)
+if ldd "$build/tesport" 2>/dev/null | grep -q libasan; then limit=(); fi
+
+python3 - <<'PY'
+with open("bomb.job", "wb") as f:
+    f.write(b"\x1bE" + b"x\r\x0c" * 1000000)
+with open("million.vcf", "w") as f:
+    f.write("".join("BEGIN:VCARD\r\nFN:c%d\r\nEND:VCARD\r\n" % i for i in range(1000000)))
+PY
+
+expect() {  # expect WHAT STATUS MESSAGE -- COMMAND...
+  local what=$1 status=$2 message=$3 got=0
+  shift 4
+  "${limit[@]}" "$@" >out 2>err || got=$?
+  [ "$got" -eq "$status" ] || fail "$what: exit status $got, not $status: $(head -c 300 err)"
+  grep -qF -- "$message" err || fail "$what: no \"$message\" on standard error: $(head -c 300 err)"
+  [ ! -s out ] || fail "$what: wrote $(stat -c %s out) bytes to standard output"
+  local left
+  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e out -e err || true)
+  [ -z "$left" ] || fail "$what: left files: $left"
+}
+
+expect "tesprint, page bomb to standard output" 3 "has more than 10000 pages (--max-pages); no PDF written" -- \
+  "$build/tesprint" bomb.job
+expect "tesprint, page bomb to a file" 3 "has more than 10000 pages (--max-pages); no PDF written" -- \
+  "$build/tesprint" -o bomb.pdf bomb.job
+# Past the page limit the memory runs out: a message, never an abort.
+if [ ${#limit[@]} -gt 0 ]; then
+  expect "tesprint, page bomb with no page limit" 3 "out of memory; no PDF written" -- \
+    "$build/tesprint" --max-pages 100000000 -o bomb.pdf bomb.job
+fi
+
+expect "tesport, a million contacts" 1 "would hold 2403 or more cards, but a card file holds at most 1201; nothing written" -- \
+  "$build/tesport" import million.vcf address
+expect "tesport, a million contacts with --drop-notes" 1 "would hold 2403 or more cards" -- \
+  "$build/tesport" import --drop-notes million.vcf address
+expect "tesport, a million contacts with --split" 1 \
+  "the sources hold more than 60050 contacts, which would need more than 50 card files, the most --split writes; nothing written" -- \
+  "$build/tesport" import --split million.vcf address
+# The limit reached early: the memory that runs out is a message too.
+if [ ${#limit[@]} -gt 0 ]; then
+  limit=(prlimit --as=60000000)
+  expect "tesport, a million contacts in 60 MB" 1 "out of memory; nothing written" -- \
+    "$build/tesport" import --split million.vcf address
+fi
+echo "memory bound: page bomb and a million contacts refused, nothing written"
