@@ -15,6 +15,7 @@
 
 #include "common/card.h"
 #include "common/card_lock.h"
+#include "common/sync_journal.h"
 
 namespace tessel::tesconv {
 
@@ -189,6 +190,10 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   CardLock lock;
   if (lock.Take(path) == CardLockResult::InUse)
     return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
+  // A sync's change of the card and note files that a crash cut short is
+  // finished first: converted, the card file would no longer be one the
+  // change knows.
+  if (dosfile::FileStatus finished = FinishSyncStep(path, ops); !finished) return finished;
   int fd = ops.Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
   if (fd < 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
   InputFile input(ops, fd);
