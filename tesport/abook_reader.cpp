@@ -58,7 +58,11 @@ void Add(Contact& c, std::string_view key, const std::string& value) {
   else if (key == "state") a.region = value;
   else if (key == "zip") a.postalCode = value;
   else if (key == "country") a.country = value;
-  else if (key == "phone" || key == "mobile" || key == "workphone") c.phones.push_back(value);
+  else if (key == "phone" || key == "mobile" || key == "workphone") {
+    c.phoneTypes.resize(c.phones.size());
+    c.phones.push_back(value);
+    c.phoneTypes.push_back(key == "phone" ? "home" : key == "mobile" ? "cell" : "work");
+  }
   else if (key == "fax") c.extras.emplace_back("Fax", value);
   else if (key == "nick") c.extras.emplace_back("Nickname", value);
   else if (key == "url") list(c.urls);

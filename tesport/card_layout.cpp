@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "tesport/card_look.h"
+
 namespace tessel::tesport {
 namespace {
 
@@ -33,31 +35,49 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-// Builds the card line by line, collecting what goes into the note.
+// "line 4", "memo 2", as the report names a card line.
+std::string LineName(int line) {
+  constexpr int kFields = 5;
+  return line <= kFields ? "line " + std::to_string(line) : "memo " + std::to_string(line - kFields);
+}
+
+// Builds the card line by line, collecting what goes into the note and
+// every text it had to change.
 class Layout {
  public:
-  explicit Layout(ImportTally& tally) : tally_(tally) { MakeBlank(card_.record); card_.record.SetLine(3, ""); }
+  Layout(ImportTally& tally, std::string contact) : tally_(tally), contact_(std::move(contact)) {
+    MakeBlank(card_.record);
+    card_.record.SetLine(3, "");
+  }
 
   // Puts a UTF-8 value on `line`; a value that does not fit is cut, counted
   // and written whole into the note under `label`.
   void Put(int line, std::string_view utf8, std::string_view label) {
+    int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     card_.record.SetLine(line, text);
-    if (text.size() > LineWidth(line)) {
+    bool cut = text.size() > LineWidth(line);
+    if (cut) {
       ++tally_.textsCut;
       Note(label, text);
     }
+    if (cut || tally_.charsReplaced > replaced)
+      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(Trimmed(card_.record.Line(line))));
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
     noteLines_ += std::string(label) + ": " + std::string(text) + "\n";
   }
   void NoteUtf8(std::string_view label, std::string_view utf8) {
+    int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     if (!text.empty()) Note(label, text);
+    if (tally_.charsReplaced > replaced) Changed("note", OneLine(utf8), CardTextToUtf8(text));
   }
   void Text(std::string_view utf8) {
+    int replaced = tally_.charsReplaced;
     std::string text = Trimmed(ToCardText(utf8, tally_));
+    if (tally_.charsReplaced > replaced) Changed("note", Trimmed(utf8), CardTextToUtf8(text));
     if (text.empty()) return;
     if (!noteLines_.empty()) noteLines_ += "\n";
     noteLines_ += text;
@@ -69,6 +89,9 @@ class Layout {
       std::vector<std::string> lines = WrapText(text, kNoteLineWidth);
       if (lines.size() > std::size_t(kNoteLineCount)) {
         ++tally_.textsCut;
+        std::string dropped;
+        for (std::size_t i = kNoteLineCount; i < lines.size(); ++i) dropped += (i > kNoteLineCount ? "\n" : "") + lines[i];
+        Changed("note", CardTextToUtf8(dropped), "");
         lines.resize(kNoteLineCount);
       }
       NoteText note;
@@ -79,10 +102,32 @@ class Layout {
   }
 
  private:
+  void Changed(std::string line, std::string original, std::string onCard) {
+    tally_.changes.push_back({contact_, std::move(line), std::move(original), std::move(onCard)});
+  }
+
   ImportTally& tally_;
+  std::string contact_;
   ImportedCard card_;
   std::string noteLines_;
 };
+
+// The note's label for a phone beyond the card's two: its kind, when the
+// source gave one, so that the export gives the kind back.
+std::string PhoneLabel(const Contact& c, std::size_t i) {
+  std::string kind = i < c.phoneTypes.size() ? c.phoneTypes[i] : "";
+  return kind == "home" ? "Home phone" : kind == "work" ? "Work phone" : kind == "cell" ? "Mobile" : "Phone";
+}
+
+// A birthday with its year (yyyymmdd, yyyy-mm-dd, with or without a
+// time) as yyyy-mm-dd; empty for any other text.
+std::string WholeDate(std::string_view birthday) {
+  std::string digits;
+  for (char c : birthday.substr(0, birthday.find('T')))
+    if (c != '-') digits += c;
+  if (digits.size() != 8 || !AllDigits(digits) || birthday.starts_with("--")) return {};
+  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+}
 
 std::string AddressText(const Address& a) {
   std::string out;
@@ -94,13 +139,23 @@ std::string AddressText(const Address& a) {
   return out;
 }
 
-ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally) {
+// A card of an export, edited elsewhere: lines that no longer fit, or
+// hold characters no glyph stands for, are listed as the layout's are.
+ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string& where) {
   ImportedCard card;
+  std::vector<int> changed;
   for (int n = 1; n <= kLineCount; ++n) {
+    int replaced = tally.charsReplaced;
     std::string bytes = RawToBytes(raw.lines[std::size_t(n - 1)], tally);
-    if (bytes.size() > LineWidth(n)) ++tally.textsCut;
+    bool cut = bytes.size() > LineWidth(n);
+    if (cut) ++tally.textsCut;
     card.record.SetLine(n, bytes);
+    if (cut || tally.charsReplaced > replaced) changed.push_back(n);
   }
+  card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
+  for (int n : changed)
+    tally.changes.push_back({card.label, LineName(n), raw.lines[std::size_t(n - 1)],
+                             CardTextToUtf8(Trimmed(card.record.Line(n)))});
   card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
   if (raw.note) {
     NoteText note;
@@ -179,14 +234,13 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   std::string where = c.source;
   if (c.line > 0) where += ':' + std::to_string(c.line);
   if (c.raw) {
-    ImportedCard card = LayOutRaw(*c.raw, tally);
-    card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
-    return card;
+    return LayOutRaw(*c.raw, tally, where);
   }
-  Layout layout(tally);
   std::string name = c.name;
   if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]
                            : !c.phones.empty() ? c.phones[0] : "";
+  std::string label = (name.empty() ? std::string("(no name)") : name) + " (" + where + ")";
+  Layout layout(tally, label);
   layout.Put(1, name, "Name");
   if (!c.addresses.empty()) {
     const Address& a = c.addresses[0];
@@ -194,6 +248,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     std::string locality = LocalityLine(a);
     std::string withCountry = locality.empty() ? a.country : a.country.empty() ? locality : locality + ", " + a.country;
     ImportTally probe;  // counted when the value is placed
+    probe.transliterate = tally.transliterate;
     if (OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth) {
       layout.Put(3, withCountry, "Locality");
     } else {
@@ -206,16 +261,31 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   layout.Put(6, c.organisation, "Organisation");
   if (c.phones.size() > 1) layout.Put(7, c.phones[1], "Phone");
   if (c.emails.size() > 1) layout.Put(8, c.emails[1], "E-mail");
-  if (!c.birthday.empty()) layout.Put(9, BirthdayText(c.birthday), "Birthday");
-  for (std::size_t i = 2; i < c.phones.size(); ++i) layout.NoteUtf8("Phone", c.phones[i]);
+  if (!c.birthday.empty()) {
+    std::string text = BirthdayText(c.birthday);
+    layout.Put(9, text, "Birthday");
+    // Memo 4 keeps two digits of the year; where the export would read
+    // them as another century, the note keeps the whole date.
+    std::string whole = WholeDate(c.birthday);
+    std::string digits = whole.empty() ? "" : whole.substr(0, 4) + whole.substr(5, 2) + whole.substr(8, 2);
+    if (!whole.empty() && DateFromCard(text, ThisYear()) != digits) layout.NoteUtf8("Birthday", whole);
+  }
+  for (std::size_t i = 2; i < c.phones.size(); ++i) layout.NoteUtf8(PhoneLabel(c, i), c.phones[i]);
   for (std::size_t i = 2; i < c.emails.size(); ++i) layout.NoteUtf8("E-mail", c.emails[i]);
   for (std::size_t i = 1; i < c.addresses.size(); ++i) layout.NoteUtf8("Address", AddressText(c.addresses[i]));
   for (const std::string& url : c.urls) layout.NoteUtf8("URL", url);
-  for (const auto& [label, value] : c.extras) layout.NoteUtf8(label, value);
+  for (const auto& [extraLabel, value] : c.extras) layout.NoteUtf8(extraLabel, value);
   layout.Text(c.note);
   ImportedCard card = layout.Finish();
-  card.label = (name.empty() ? std::string("(no name)") : name) + " (" + where + ")";
+  card.label = label;
   return card;
+}
+
+bool HasNoText(const ImportedCard& card) {
+  if (card.note) return false;
+  for (int n = 1; n <= kLineCount; ++n)
+    if (!Trimmed(card.record.Line(n)).empty()) return false;
+  return true;
 }
 
 }  // namespace tessel::tesport

@@ -28,7 +28,15 @@ struct ImportedCard {
   std::string label;            // "Name (FILE:LINE)" for messages
 };
 
+// Every text the layout cut or transliterated is counted in `tally` and
+// listed in its changes. A birthday whose two-digit year the export would
+// read as another century keeps its whole date in the note
+// ("Birthday: 1926-05-02"); phones beyond the card's two are labelled by
+// their kind ("Mobile: …", "Work phone: …", "Home phone: …", "Phone: …").
 ImportedCard LayOutContact(const Contact& contact, ImportTally& tally);
+
+// A card of a contact that had nothing for one: blank lines, no note.
+bool HasNoText(const ImportedCard& card);
 
 // "Maple Falls, WA 98266": locality, then region and postal code.
 std::string LocalityLine(const Address& address);

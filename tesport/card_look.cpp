@@ -1,8 +1,11 @@
 #include "tesport/card_look.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <ctime>
 
+#include "tesport/note_entries.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
@@ -16,13 +19,6 @@ std::string_view Trim(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int ThisYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -32,21 +28,69 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+int ThisYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+namespace {
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsAsciiLetter(char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
+
+// The number without an extension at its end ("ext. 89", "x89", "#89",
+// "extension 89"), or the text as it is.
+std::string_view WithoutExtension(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsDigit(text[end - 1])) --end;
+  if (end == text.size() || text.size() - end > 6) return text;
+  std::string_view head = Trim(text.substr(0, end));
+  while (!head.empty() && (head.back() == '.' || head.back() == ':')) head.remove_suffix(1);
+  for (std::string_view mark : {"extension", "ext", "x", "#"}) {
+    if (head.size() <= mark.size()) continue;
+    std::string_view tail = head.substr(head.size() - mark.size());
+    bool same = true;
+    for (std::size_t i = 0; i < mark.size(); ++i)
+      same = same && std::tolower(static_cast<unsigned char>(tail[i])) == mark[i];
+    std::string_view number = Trim(head.substr(0, head.size() - mark.size()));
+    // "x" and "#" may stand right after the number; a word needs a blank.
+    bool apart = mark.size() == 1 || head[head.size() - mark.size() - 1] == ' ';
+    if (same && apart && !number.empty() && !IsAsciiLetter(number.back())) return number;
+  }
+  return text;
+}
+
+}  // namespace
+
 bool LooksLikePhone(std::string_view text) {
   text = Trim(text);
-  int digits = 0;
-  for (char c : text) {
+  std::string_view number = WithoutExtension(text);
+  if (number.empty() || !(IsDigit(number[0]) || number[0] == '+' || number[0] == '(')) return false;
+  int digits = 0, letters = 0;
+  for (char c : number) {
     if (IsDigit(c)) ++digits;
+    else if (IsUpper(c)) ++letters;  // a vanity number: 1-800-FLOWERS
     else if (std::string_view(" +-()./").find(c) == std::string_view::npos) return false;
   }
-  return digits >= 5 && DateFromCard(text, 2000).empty();
+  // A vanity number is as long as a number and written as one, with a
+  // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
+  bool written = number.find_first_of("+-") != std::string_view::npos;
+  bool shape = letters == 0 ? digits >= 5 : digits >= 3 && written && digits + letters >= 7 && digits + letters <= 12;
+  return shape && DateFromCard(text, 2000).empty();
 }
 
 bool LooksLikeEmail(std::string_view text) {
   text = Trim(text);
   std::size_t at = text.find('@');
-  return at != std::string_view::npos && at > 0 && at + 1 < text.size() && text.find(' ') == std::string_view::npos &&
-         text.find('@', at + 1) == std::string_view::npos;
+  if (at == std::string_view::npos || at == 0 || text.find(' ') != std::string_view::npos ||
+      text.find('@', at + 1) != std::string_view::npos)
+    return false;
+  // A host with a dot inside: a line cut short after the @ has none.
+  std::string_view host = text.substr(at + 1);
+  std::size_t dot = host.rfind('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < host.size();
 }
 
 bool LooksLikeUrl(std::string_view text) {
@@ -75,27 +119,63 @@ std::string DateFromCard(std::string_view text, int currentYear) {
   return std::to_string(full) + monthDay;
 }
 
-Address SplitLocality(std::string_view line) {
-  Address a;
-  line = Trim(line);
-  std::size_t comma = line.find(", ");
-  a.locality = Trim(line.substr(0, comma));
-  if (comma == std::string_view::npos) return a;
-  std::string_view rest = Trim(line.substr(comma + 2));
-  std::size_t next = rest.find(", ");
-  if (next != std::string_view::npos) {
-    a.country = Trim(rest.substr(next + 2));
-    rest = Trim(rest.substr(0, next));
+namespace {
+
+bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    std::size_t at = text.find(separator);
+    parts.push_back(Trim(text.substr(0, at)));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + separator.size());
   }
-  std::size_t space = rest.rfind(' ');
-  std::string_view last = space == std::string_view::npos ? rest : rest.substr(space + 1);
-  if (last.find_first_of("0123456789") == std::string_view::npos) {
-    a.region = rest;
-  } else {
-    a.postalCode = last;
-    if (space != std::string_view::npos) a.region = Trim(rest.substr(0, space));
+}
+
+// "QC H2X 1Y4" into region and postal code: the words before the first
+// one with a digit are the region, the rest (one or two words of letters,
+// digits and "-", three characters at least) the code.
+bool SplitRegionCode(std::string_view text, Address& a) {
+  std::vector<std::string_view> words;
+  for (std::string_view w : SplitAt(text, " "))
+    if (!w.empty()) words.push_back(w);
+  std::size_t first = 0;
+  while (first < words.size() && !HasDigit(words[first])) ++first;
+  auto join = [&](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += (i > from ? " " : "") + std::string(words[i]);
+    return out;
+  };
+  a.region = join(0, first);
+  a.postalCode = join(first, words.size());
+  if (a.postalCode.empty()) return !a.region.empty();
+  if (words.size() - first > 2 || a.postalCode.size() < 3) return false;
+  for (char c : a.postalCode)
+    if (!IsDigit(c) && !IsAsciiLetter(c) && c != '-' && c != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Address> ReadLocalityLine(std::string_view line) {
+  std::vector<std::string_view> parts = SplitAt(Trim(line), ", ");
+  Address a;
+  a.locality = parts[0];
+  if (parts.size() == 1) return a;
+  if (parts.size() > 3 || parts[0].empty() || !SplitRegionCode(parts[1], a)) return std::nullopt;
+  if (parts.size() == 3) {
+    if (parts[2].empty() || HasDigit(parts[2])) return std::nullopt;
+    a.country = parts[2];
   }
   return a;
+}
+
+Address SplitLocality(std::string_view line) {
+  if (std::optional<Address> a = ReadLocalityLine(line)) return *a;
+  Address whole;
+  whole.locality = Trim(line);
+  return whole;
 }
 
 std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::string_view)) {
@@ -127,31 +207,218 @@ std::string NoteBytes(const NoteText& note) {
   return out;
 }
 
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  if (text.empty()) return lines;
+  return SplitAt(text, "\n");
+}
+
+// The labels the import writes for the value it cut from each line.
+bool CutLabel(int line, std::string_view label) {
+  switch (line) {
+    case 1: return label == "Name";
+    case 2: return label == "Street";
+    case 3: return label == "Locality";
+    case 4: case 7: return label == "Phone";
+    case 5: case 8: return label == "E-mail";
+    case 6: return label == "Organisation";
+    default: return label == "Birthday";
+  }
+}
+
+// The kinds of phone the note's labels give.
+std::string PhoneKindOf(std::string_view label) {
+  if (label == "Phone") return "-";  // no kind
+  if (label == "Home phone") return "home";
+  if (label == "Work phone") return "work";
+  if (label == "Mobile") return "cell";
+  if (label == "Fax") return "fax";
+  if (label == "Pager") return "pager";
+  return "";
+}
+
+enum class Kind { None, Phone, Email, Url, Date, Text };
+
+struct CardLine {
+  std::string bytes;  // whole again where the import cut it
+  std::string label;  // the note label it was whole again from
+  Kind kind = Kind::None;
+};
+
+}  // namespace
+
+namespace {
+
+using CardLines = std::array<CardLine, kLineCount + 1>;
+
+// Each line, whole again where the import cut it, and what it reads as.
+CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries, int year) {
+  CardLines lines;
+  for (int n = 1; n <= kLineCount; ++n) {
+    CardLine& l = lines[std::size_t(n)];
+    std::string_view text = Trim(card.Line(n));
+    l.bytes = std::string(text);
+    if (text.empty()) continue;
+    for (NoteEntry& e : entries) {
+      if (e.used || !CutLabel(n, e.label) || e.value.size() <= LineWidth(n)) continue;
+      if (Trim(std::string_view(e.value).substr(0, LineWidth(n))) != text) continue;
+      e.used = true;
+      l.bytes = e.value;
+      l.label = e.label;
+      break;
+    }
+    const std::string& b = l.bytes;
+    if (l.label == "E-mail") l.kind = LooksLikeEmail(b) ? Kind::Email : Kind::Text;
+    else if (l.label == "Phone") l.kind = Kind::Phone;
+    else if (!l.label.empty()) l.kind = Kind::Text;
+    else if (n == 9 && !DateFromCard(b, year).empty()) l.kind = Kind::Date;
+    else if (LooksLikePhone(b)) l.kind = Kind::Phone;
+    else if (LooksLikeEmail(b)) l.kind = Kind::Email;
+    else if (LooksLikeUrl(b)) l.kind = Kind::Url;
+    else l.kind = Kind::Text;
+  }
+  return lines;
+}
+
+// Laid out as the import lays contacts out: phones and e-mails where it
+// puts them, at least one of them there, nothing else in their place.
+bool LaidOutByImport(const CardLines& lines) {
+  bool found = false, contrary = false;
+  for (auto [n, want] : {std::pair{4, Kind::Phone}, {7, Kind::Phone}, {5, Kind::Email}, {8, Kind::Email}}) {
+    Kind kind = lines[std::size_t(n)].kind;
+    if (kind != Kind::None) (kind == want ? found : contrary) = true;
+  }
+  return found && !contrary;
+}
+
+// The address of lines 2-3, where the look of line 3 or the import says
+// so (with the country the note keeps when it did not fit); whether it
+// took the lines.
+bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& entries, Address& address) {
+  bool street = lines[2].kind == Kind::Text, locality = lines[3].kind == Kind::Text;
+  std::optional<Address> place = locality ? ReadLocalityLine(lines[3].bytes) : std::nullopt;
+  bool looks = place && (!place->postalCode.empty() ||
+                         (place->region.size() >= 2 && place->region.size() <= 3 &&
+                          std::all_of(place->region.begin(), place->region.end(), IsUpper)));
+  bool byImport = imported || lines[2].label == "Street" || lines[3].label == "Locality";
+  if (!(street || locality) || !(byImport || (locality && looks))) return false;
+  if (street) address.street = CardTextToUtf8(lines[2].bytes);
+  if (locality) {
+    Address a = SplitLocality(lines[3].bytes);
+    address.locality = CardTextToUtf8(a.locality);
+    address.region = CardTextToUtf8(a.region);
+    address.postalCode = CardTextToUtf8(a.postalCode);
+    address.country = CardTextToUtf8(a.country);
+  }
+  for (NoteEntry& e : entries)
+    if (address.country.empty() && !e.used && e.label == "Country") {
+      e.used = true;
+      address.country = CardTextToUtf8(e.value);
+    }
+  return true;
+}
+
+// Memo 4's date, with its century from the note's "Birthday: yyyy-mm-dd"
+// when the import kept this date whole there.
+std::string Birthday(std::string_view memo, std::vector<NoteEntry>& entries, int year) {
+  std::string date = DateFromCard(memo, year);
+  for (NoteEntry& e : entries) {
+    std::string digits;
+    for (char c : e.value)
+      if (c != '-') digits += c;
+    if (e.used || e.label != "Birthday" || e.value.size() != 10 || digits.size() != 8 || !date.ends_with(digits.substr(2)) ||
+        date.starts_with("--"))
+      continue;
+    e.used = true;
+    return digits;
+  }
+  return date;
+}
+
+// The phones, e-mails and web addresses the import put into the note.
+void TakeNoteEntries(std::vector<NoteEntry>& entries, CardFields& f) {
+  for (NoteEntry& e : entries) {
+    if (e.used) continue;
+    std::string phoneKind = PhoneKindOf(e.label);
+    if (!phoneKind.empty() && LooksLikePhone(e.value)) {
+      f.phones.push_back(CardTextToUtf8(e.value));
+      f.phoneTypes.push_back(phoneKind == "-" ? "" : phoneKind);
+    } else if (e.label == "E-mail" && LooksLikeEmail(e.value)) {
+      f.emails.push_back(CardTextToUtf8(e.value));
+    } else if (e.label == "URL" && !e.value.empty() && e.value.find(' ') == std::string::npos) {
+      f.urls.push_back(CardTextToUtf8(e.value));
+    } else {
+      continue;
+    }
+    e.used = true;
+  }
+}
+
+// Phones of no kind take the kinds abook keeps, each once.
+void GivePhoneKinds(std::vector<std::string>& kinds) {
+  for (std::string& kind : kinds) {
+    if (!kind.empty()) continue;
+    kind = "voice";
+    for (const char* free : kDefaultPhoneTypes)
+      if (std::find(kinds.begin(), kinds.end(), free) == kinds.end()) {
+        kind = free;
+        break;
+      }
+  }
+}
+
+// The note's text without the entries that became properties (and the
+// blank line after them).
+std::string NoteWithoutTaken(const std::vector<std::string_view>& noteLines, const std::vector<NoteEntry>& entries) {
+  std::vector<bool> drop(noteLines.size(), false);
+  bool dropped = false;
+  for (const NoteEntry& e : entries)
+    if (e.used)
+      for (std::size_t i = e.first; i <= e.last; ++i) drop[i] = dropped = true;
+  std::string rest;
+  for (std::size_t i = 0; i < noteLines.size(); ++i) {
+    if (drop[i] || (dropped && rest.empty() && noteLines[i].empty())) continue;
+    rest += (rest.empty() ? "" : "\n") + CardTextToUtf8(noteLines[i]);
+  }
+  return rest;
+}
+
+}  // namespace
+
 CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   CardFields f;
   const int year = ThisYear();
-  auto text = [&](int n) { return CardTextToUtf8(Trim(card.Line(n))); };
-  f.name = text(1);
-  for (int n = 2; n <= kLineCount; ++n) {
-    std::string_view bytes = Trim(card.Line(n));
-    if (bytes.empty()) continue;
-    std::string value = CardTextToUtf8(bytes);
-    std::string date = n == 9 ? DateFromCard(bytes, year) : std::string();
-    if (!date.empty()) f.birthday = date;
-    else if (LooksLikePhone(bytes)) f.phones.push_back(value);
-    else if (LooksLikeEmail(bytes)) f.emails.push_back(value);
-    else if (LooksLikeUrl(bytes)) f.urls.push_back(value);
-    else if (n == 2) f.address.street = value;
-    else if (n == 3) {
-      Address locality = SplitLocality(value);
-      f.address.locality = locality.locality;
-      f.address.region = locality.region;
-      f.address.postalCode = locality.postalCode;
-      f.address.country = locality.country;
-    } else if (n == 6) f.organisation = value;
-    else f.otherLines.push_back(value);
+  std::string noteBytes = note ? NoteBytes(*note) : std::string();
+  std::vector<std::string_view> noteLines = Lines(noteBytes);
+  std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
+  CardLines lines = ReadLines(card, entries, year);
+  bool imported = LaidOutByImport(lines);
+
+  f.name = CardTextToUtf8(lines[1].bytes);
+  std::array<bool, kLineCount + 1> taken{};
+  if (ReadAddress(lines, imported, entries, f.address)) taken[2] = taken[3] = true;
+  // The organisation: memo 1 of an imported card, never a labelled text.
+  const CardLine& memo1 = lines[6];
+  if (memo1.kind == Kind::Text && (memo1.label == "Organisation" || (imported && EntryLabel(memo1.bytes).empty()))) {
+    f.organisation = CardTextToUtf8(memo1.bytes);
+    taken[6] = true;
   }
-  if (note) f.note = JoinNoteLines(*note, CardTextToUtf8);
+  for (int n = 2; n <= kLineCount; ++n) {
+    std::string text = CardTextToUtf8(lines[std::size_t(n)].bytes);
+    switch (lines[std::size_t(n)].kind) {
+      case Kind::Phone: f.phones.push_back(text); f.phoneTypes.emplace_back(); break;
+      case Kind::Email: f.emails.push_back(text); break;
+      case Kind::Url: f.urls.push_back(text); break;
+      case Kind::Date: f.birthday = Birthday(lines[9].bytes, entries, year); break;
+      case Kind::Text: if (!taken[std::size_t(n)]) f.otherLines.push_back(text); break;
+      case Kind::None: break;
+    }
+  }
+  TakeNoteEntries(entries, f);
+  GivePhoneKinds(f.phoneTypes);
+  if (note) f.note = NoteWithoutTaken(noteLines, entries);
   return f;
 }
 

@@ -19,7 +19,9 @@ namespace tessel::tesport {
 
 const char* const kHelpText =
     "Usage:\n"
-    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes] [--force] SOURCE... CARDFILE\n"
+    "  tesport import [--from vcard|csv|vdir|abook] [--split | --drop-notes]\n"
+    "                 [--force] [--report FILE] [--no-transliterate]\n"
+    "                 SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
     "  tesport sync [--prefer local|remote] [--dry-run] CARDFILE VDIR\n"
     "  tesport --help | --version\n"
@@ -35,6 +37,11 @@ const char* const kHelpText =
     "                others are named on standard error\n"
     "  --force       go on although the card backup (.$$L) says tessel has the file\n"
     "                open: for a backup left by a crash\n"
+    "  --report FILE write every text that was cut or transliterated (contact, line,\n"
+    "                original, text on the card) to FILE as UTF-8 CSV\n"
+    "  --no-transliterate  letters of other scripts become \"?\" instead of Latin\n"
+    "A CSV file needs a header row; contacts without any text are skipped, and a\n"
+    "source without contacts is refused.\n"
     "\n"
     "export writes CARDFILE and its notes as vCard 4.0 (the default), CSV (--to csv,\n"
     "or a DEST ending .csv) or a vdir (--to vdir, or a DEST that is a folder: one\n"
@@ -56,14 +63,23 @@ const char* const kHelpText =
     "  line 5  the first e-mail\n"
     "  the note (21 lines of 75): further phones, e-mails and addresses, URLs,\n"
     "          nickname, title, fax, custom fields, the full text of anything cut,\n"
-    "          then the contact's own note. A contact that fits on the card gets none.\n"
-    "Texts longer than their line are cut; characters outside code page 437 become a\n"
-    "close letter (\xC5\x82 -> l) or \"?\"; the summary counts both.\n"
-    "On export a line that reads as a phone number becomes TEL, one with an @ EMAIL,\n"
-    "one starting http or www. URL, a yy-mm-dd memo 4 BDAY; line 1 is FN, lines 2-3\n"
-    "ADR, memo 1 ORG, other lines and the note NOTE. Every card also carries its nine\n"
-    "lines and its note in X-TESSEL- properties (columns in CSV), so that importing an\n"
-    "export gives the same cards byte for byte, with the same notes.\n";
+    "          then the contact's own note. A contact that fits on the card gets\n"
+    "          none; a birthday whose two-digit year would read as another century\n"
+    "          keeps its whole date there too (\"Birthday: 1926-05-02\").\n"
+    "Texts longer than their line are cut (the whole text goes into the note);\n"
+    "names in other scripts are read into Latin with ICU (\u0418\u0432\u0430\u043d\u043e\u0432 -> Ivanov), keeping\n"
+    "the letters code page 437 has (\u00e9, \u00fc, \u00f1). The summary counts both and names the\n"
+    "first contacts changed; --report lists every text.\n"
+    "On export a line becomes a typed property only where its look or the import\n"
+    "says so: a phone number (extensions, vanity letters too) TEL, name@host.domain\n"
+    "EMAIL, http... or www. URL, a yy-mm-dd memo 4 BDAY, a line 3 like \"Place, ST\n"
+    "12345\" ADR with line 2; a card laid out as import lays contacts out also has\n"
+    "ADR from lines 2-3 and ORG from memo 1. A line import cut is exported whole\n"
+    "from the note. Every TEL has a TYPE: the note's kind (Mobile:, Work phone:,\n"
+    "Fax: ...), else home, cell, work in turn. Other lines and the note are NOTE.\n"
+    "Every card also carries its nine lines and its note in X-TESSEL- properties\n"
+    "(columns in CSV), so that importing an export gives the same cards byte for\n"
+    "byte, with the same notes.\n";
 
 namespace {
 
@@ -90,6 +106,8 @@ struct Arguments {
   std::vector<std::string> positional;
   std::optional<std::string> format;
   ImportOptions options;
+  std::string report;        // --report FILE
+  bool transliterate = true; // --no-transliterate turns it off
 };
 
 struct UsageError {
@@ -115,6 +133,12 @@ Arguments Parse(const std::vector<std::string>& args, bool import) {
       a.options.dropNotes = true;
     } else if (import && arg == "--force") {
       a.options.force = true;
+    } else if (import && arg == "--no-transliterate") {
+      a.transliterate = false;
+    } else if (import && (arg == "--report" || arg.starts_with("--report="))) {
+      if (arg == "--report" && i + 1 == args.size()) throw UsageError{"--report needs a FILE"};
+      a.report = arg == "--report" ? args[++i] : arg.substr(9);
+      if (a.report.empty()) throw UsageError{"--report needs a FILE"};
     } else {
       throw UsageError{"unknown option " + arg};
     }
@@ -168,6 +192,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   // the import can write, whatever the sources hold.
   const std::size_t maxContacts = std::size_t(kMaxCards) * (a.options.split ? kMaxSplitFiles : 2);
   ImportTally tally;
+  tally.transliterate = a.transliterate;
   std::vector<ImportedCard> cards;
   // Room for the cards at once, so that they are never moved: no contact
   // takes fewer than about 32 bytes of its file, and reading stops past
@@ -180,13 +205,28 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   cards.reserve(std::min(expected, maxContacts + 1));
   SourcesRead read;
   try {
-    read = ReadSources(sources, format, in, ops, [&](Contact&& contact) { cards.push_back(LayOutContact(contact, tally)); },
-                       maxContacts);
+    read = ReadSources(
+        sources, format, in, ops,
+        [&](Contact&& contact) {
+          ImportedCard card = LayOutContact(contact, tally);
+          // A contact with nothing for a card (a blank row, a vCard of a
+          // photo only) makes no blank card; a card of an export stays as
+          // it was.
+          if (!contact.raw && HasNoText(card)) ++tally.contactsSkipped;
+          else cards.push_back(std::move(card));
+        },
+        maxContacts);
   } catch (const InputError& e) {
     Tell(err, e.Message() + "; nothing written");
     return 1;
   }
   for (const std::string& notice : read.notices) Tell(err, notice);
+  if (cards.empty()) {
+    std::string why = sources.size() == 1 ? "the source holds no contacts" : "the sources hold no contacts";
+    if (tally.contactsSkipped > 0) why += " with text (" + std::to_string(tally.contactsSkipped) + " without)";
+    Tell(err, "0 cards: " + why + "; nothing written");
+    return 1;
+  }
   ImportOptions options = a.options;
   options.moreContacts = read.more;
   ImportOutcome outcome = ImportCards(cards, tally, a.positional.back(), options, ops);
@@ -194,7 +234,16 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
     bool summary = outcome.ok && i + 1 == outcome.messages.size();
     Tell(err, outcome.messages[i], !summary);
   }
-  return outcome.ok ? 0 : 1;
+  if (!outcome.ok) return 1;
+  if (std::string changes = ChangesLine(tally, a.report); !changes.empty()) Tell(err, changes, false);
+  if (!a.report.empty()) {
+    dosfile::FileStatus status = dosfile::ReplaceFile(a.report, ChangesReport(tally), "Report", ops);
+    if (!status) {
+      Tell(err, "the cards were added, but the report was not written: " + status.detail);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {

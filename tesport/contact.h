@@ -35,6 +35,9 @@ struct Contact {
   std::string name;    // the formatted name
   std::vector<Address> addresses;
   std::vector<std::string> phones;
+  // The kind of each phone, where the source says: "home", "work", "cell"
+  // (index as in `phones`; missing or "" for none).
+  std::vector<std::string> phoneTypes;
   std::vector<std::string> emails;
   std::vector<std::string> urls;
   std::string organisation;

@@ -85,9 +85,16 @@ Column ClassifyHeader(std::string_view header) {
   auto as = [&column](R role, int group = 0) {
     column.role = role;
     column.group = group;
+    if (role != R::Phone) column.phoneKind.clear();
     return column;
   };
   std::string key = Normalize(header);
+  for (const auto& [word, kind] : {std::pair{"mobile", "cell"}, {"cell", "cell"}, {"home", "home"},
+                                   {"business", "work"}, {"work", "work"}, {"companymain", "work"}})
+    if (StartsWith(key, word)) {
+      column.phoneKind = kind;
+      break;
+    }
   std::string upper;
   for (char c : header) upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9')
@@ -95,6 +102,11 @@ Column ClassifyHeader(std::string_view header) {
   if (upper == "X-TESSEL-NOTE") return as(R::RawNote);
   if (upper == "X-TESSEL-NOTENUMBER") return as(R::RawNoteNumber);
   // "Phone 1 - Type", "E-mail 2 - Label": the kinds beside the values.
+  std::string digits;
+  for (char c : key)
+    if (c >= '0' && c <= '9') digits += c;
+  const int number = digits.empty() || digits.size() > 3 ? 0 : std::atoi(digits.c_str());
+  if (number > 0 && key == "phone" + digits + "type") return as(R::PhoneType, number);
   if (key.ends_with("type") || key.ends_with("label")) return as(R::Skip);
   auto plain = PlainHeaders().find(key);
   if (plain != PlainHeaders().end()) return as(plain->second);
@@ -108,7 +120,7 @@ Column ClassifyHeader(std::string_view header) {
       auto found = PlainHeaders().find(stem.substr(0, stem.size() - std::string_view(suffix).size()));
       if (found != PlainHeaders().end() && (found->second == R::Email || found->second == R::Phone ||
                                             found->second == R::Url))
-        return as(found->second);
+        return as(found->second, found->second == R::Phone ? number : 0);
     }
   if (auto found = PlainHeaders().find(stem); found != PlainHeaders().end() &&
       (found->second == R::Email || found->second == R::Phone || found->second == R::Url ||
@@ -151,6 +163,18 @@ std::string Join(std::string_view a, std::string_view b, std::string_view separa
   return std::string(a) + std::string(separator) + std::string(b);
 }
 
+// "a ::: b": the values of a cell that holds several.
+std::vector<std::string> SplitMultiValue(std::string_view text) {
+  std::vector<std::string> values;
+  while (true) {
+    std::size_t at = text.find(":::");
+    std::string value = TrimText(text.substr(0, at));
+    if (!value.empty()) values.push_back(std::move(value));
+    if (at == std::string_view::npos) return values;
+    text.remove_prefix(at + 3);
+  }
+}
+
 std::string TwoDigits(const std::string& number) { return number.size() == 1 ? "0" + number : number; }
 
 Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, const std::string& fileName,
@@ -161,7 +185,10 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
   std::string prefix, given, middle, family, suffix, department, year, month, day;
   std::map<int, Address> addresses;
   std::map<int, std::string> formatted;
+  std::map<int, std::string> phoneKinds;  // "Phone 1 - Type" by number
   if (raw) c.raw.emplace();
+  for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i)
+    if (columns[i].role == R::PhoneType) phoneKinds[columns[i].group] = Normalize(row.fields[i]);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Column& col = columns[i];
     std::string value = i < row.fields.size() ? NormalizeUtf8(row.fields[i]) : std::string();
@@ -193,11 +220,30 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
       case R::PostalCode: a.postalCode = text; break;
       case R::Country: a.country = text; break;
       case R::AddressText: formatted[col.group] = text; break;
-      case R::Phone: c.phones.push_back(text); break;
+      case R::Phone: {
+        // The kind its header names, else the one its type column gives
+        // ("Mobile", "Work Fax", "* Home"); a fax or pager goes with those.
+        std::string kind = col.phoneKind, named = col.group > 0 ? phoneKinds[col.group] : "";
+        bool fax = named.find("fax") != std::string::npos, pager = named.find("pager") != std::string::npos;
+        if (kind.empty())
+          kind = named.find("mobile") != std::string::npos || named.find("cell") != std::string::npos ? "cell"
+                 : named.find("work") != std::string::npos ? "work"
+                 : named.find("home") != std::string::npos ? "home" : "";
+        for (std::string& phone : SplitMultiValue(text)) {
+          if (fax || pager) {
+            c.extras.emplace_back(fax ? "Fax" : "Pager", std::move(phone));
+            continue;
+          }
+          c.phoneTypes.resize(c.phones.size());
+          c.phones.push_back(std::move(phone));
+          c.phoneTypes.push_back(kind);
+        }
+        break;
+      }
       case R::Fax: c.extras.emplace_back("Fax", text); break;
       case R::Pager: c.extras.emplace_back("Pager", text); break;
-      case R::Email: c.emails.push_back(text); break;
-      case R::Url: c.urls.push_back(text); break;
+      case R::Email: for (std::string& mail : SplitMultiValue(text)) c.emails.push_back(std::move(mail)); break;
+      case R::Url: for (std::string& url : SplitMultiValue(text)) c.urls.push_back(std::move(url)); break;
       case R::Birthday: c.birthday = text; break;
       case R::BirthYear: year = text; break;
       case R::BirthMonth: month = text; break;
@@ -239,10 +285,22 @@ CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName) {
     if (columns.back().role == R::RawLine) ++rawLines;
     if (columns.back().role == R::BirthYear) hasBirthYear = true;
   }
+  bool known = false;
   for (Column& column : columns) {
     // Beside "Birth Year" and "Birth Month", "Birth Day" is the day of the month.
     if (hasBirthYear && column.role == R::Birthday) column.role = R::BirthDayOfMonth;
     if (column.role == R::Unknown && !column.header.empty()) result.unknownColumns.push_back(column.header);
+    known = known || (column.role != R::Unknown && column.role != R::Skip);
+  }
+  if (!known) {
+    // Most likely a file without a header row: its first contact's values.
+    std::string seen;
+    for (const std::string& header : rows[0].fields)
+      if (!TrimText(header).empty()) seen += (seen.empty() ? "" : ", ") + NormalizeUtf8(TrimText(header));
+    throw InputError(fileName, rows[0].line,
+                     "the first row names no column that tesport reads (it holds: " +
+                         (seen.empty() ? std::string("nothing") : seen) +
+                         "); a CSV file needs a header row such as Name,E-mail,Phone");
   }
   bool raw = rawLines == kLineCount;
   for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -263,7 +321,7 @@ constexpr int kEmailColumns = 3;
 }  // namespace
 
 std::string CsvExportHeader() {
-  std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code"};
+  std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code", "Country"};
   for (int i = 1; i <= kPhoneColumns; ++i) h.push_back("Phone " + std::to_string(i));
   for (int i = 1; i <= kEmailColumns; ++i) h.push_back("E-mail " + std::to_string(i));
   for (const char* name : {"Organization", "Birthday", "Web Page", "Notes"}) h.push_back(name);
@@ -276,7 +334,7 @@ std::string CsvExportHeader() {
 std::string CardToCsvRow(const CardRecord& card, const NoteText* note) {
   CardFields f = ReadCardFields(card, note);
   std::vector<std::string> row = {f.name, f.address.street, f.address.locality, f.address.region,
-                                  f.address.postalCode};
+                                  f.address.postalCode, f.address.country};
   std::vector<std::string> rest;
   auto spread = [&](const std::vector<std::string>& values, int columns, const char* label) {
     for (int i = 0; i < columns; ++i) row.push_back(std::size_t(i) < values.size() ? values[std::size_t(i)] : "");

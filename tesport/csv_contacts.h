@@ -18,12 +18,15 @@ enum class ColumnRole {
   Unknown, Skip, FullName, Prefix, Given, Middle, Family, Suffix, Nickname, Organisation, Department, JobTitle,
   Street, Street2, Locality, Region, PostalCode, Country, AddressText, Phone, Fax, Pager, Email, Url,
   Birthday, BirthYear, BirthMonth, BirthDayOfMonth, Note, Custom, RawLine, RawNote, RawNoteNumber,
+  PhoneType,  // "Phone 1 - Type" beside "Phone 1 - Value" (group: the number)
 };
 
 struct Column {
   ColumnRole role = ColumnRole::Unknown;
-  int group = 0;   // which address (0 home or the only one, 1 work, 2 other …); the raw line's number
+  int group = 0;   // which address (0 home or the only one, 1 work, 2 other …); the raw line's number;
+                   // a numbered phone's number ("Phone 2 - Value")
   std::string header;
+  std::string phoneKind;  // a phone's kind as the header names it: "home", "work", "cell", or ""
 };
 
 // What a header names.
@@ -34,9 +37,11 @@ struct CsvImport {
   std::vector<std::string> unknownColumns;  // headers passed over, for a notice
 };
 
-// The contacts of a CSV file (the first row is the header). Throws
-// InputError for a row with more fields than the header, or a quoted
-// field that never closes.
+// The contacts of a CSV file (the first row is the header). A cell may
+// hold several phones, e-mails or web addresses joined by " ::: " (as
+// Google's export writes them). Throws InputError for a first row that
+// names no column tesport reads (a file without a header row), a row
+// with more fields than the header, or a quoted field that never closes.
 CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName);
 
 // The header row of an export and the row of one card.

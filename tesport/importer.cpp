@@ -1,5 +1,6 @@
 #include "tesport/importer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <list>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "common/card_lock.h"
 #include "common/sync_journal.h"
 #include "tesport/card_target.h"
+#include "tesport/csv.h"
 
 namespace tessel::tesport {
 namespace {
@@ -127,8 +129,30 @@ std::string SummaryLine(const std::vector<std::pair<std::string, int>>& files, c
     line += files[i].first;
     if (files.size() > 1) line += " (" + std::to_string(files[i].second) + ")";
   }
-  return line + "; " + Plural(tally.textsCut, "text", "texts") + " cut, " +
-         Plural(tally.charsReplaced, "character", "characters") + " replaced";
+  line += "; " + Plural(tally.textsCut, "text", "texts") + " cut, " +
+          Plural(tally.charsReplaced, "character", "characters") + " replaced";
+  if (tally.contactsSkipped > 0)
+    line += "; " + Plural(tally.contactsSkipped, "contact", "contacts") + " without text skipped";
+  return line;
+}
+
+std::string ChangesLine(const ImportTally& tally, const std::string& reportFile) {
+  constexpr std::size_t kNamed = 3;
+  std::vector<std::string> contacts;
+  for (const TextChange& change : tally.changes)
+    if (std::find(contacts.begin(), contacts.end(), change.contact) == contacts.end()) contacts.push_back(change.contact);
+  if (contacts.empty()) return {};
+  std::string line = "Cut or transliterated: ";
+  for (std::size_t i = 0; i < contacts.size() && i < kNamed; ++i) line += (i > 0 ? ", " : "") + contacts[i];
+  if (contacts.size() > kNamed) line += " and " + std::to_string(contacts.size() - kNamed) + " more";
+  return line + (reportFile.empty() ? "; --report FILE lists every text" : "; every text is in " + reportFile);
+}
+
+std::string ChangesReport(const ImportTally& tally) {
+  std::string out = CsvLine({"Contact", "Line", "Original", "On card"});
+  for (const TextChange& change : tally.changes)
+    out += CsvLine({change.contact, change.line, change.original, change.onCard});
+  return out;
 }
 
 ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTally& tally,

@@ -36,7 +36,18 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
                           const std::string& cardFileArgument, const ImportOptions& options,
                           dosfile::FileOps& ops);
 
-// "1200 cards added to ADDRESS.TSL; 14 texts cut, 3 characters replaced"
+// "1200 cards added to ADDRESS.TSL; 14 texts cut, 3 characters replaced",
+// then "; 2 contacts without text skipped" when the tally counts some.
 std::string SummaryLine(const std::vector<std::pair<std::string, int>>& files, const ImportTally& tally);
+
+// The first few contacts whose texts were cut or transliterated:
+// "Cut or transliterated: 山田太郎 (a.vcf:1), Иванов (a.vcf:9), Kim (a.vcf:17)
+// and 4 more; tesport import --report FILE … lists every text". Empty when
+// none were. `reportFile` names the report written, if any.
+std::string ChangesLine(const ImportTally& tally, const std::string& reportFile);
+
+// The report of every changed text as UTF-8 CSV: Contact, Line,
+// Original, On card.
+std::string ChangesReport(const ImportTally& tally);
 
 }  // namespace tessel::tesport

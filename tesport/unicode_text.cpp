@@ -6,6 +6,7 @@
 
 #include "common/cp437.h"
 #include "common/text_fold.h"
+#include "tesport/transliteration.h"
 
 namespace tessel::tesport {
 namespace {
@@ -74,10 +75,14 @@ constexpr std::string_view kLatinExtendedA =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 
 // Other characters with a close form, sorted by code point.
-constexpr std::array<std::pair<char32_t, std::string_view>, 40> kCloseForms = {{
+// The modifier letters are what transliteration gives for the soft sign,
+// the hamza and the ayin (Наталья → Natalʹâ, علي → ʿly).
+constexpr std::array<std::pair<char32_t, std::string_view>, 47> kCloseForms = {{
     {0x00A6, "|"},   {0x00A9, "(c)"}, {0x00AD, "-"},   {0x00AE, "(R)"}, {0x00B3, "3"},   {0x00B4, "'"},
     {0x00B8, ","},   {0x00B9, "1"},   {0x00BE, "3/4"}, {0x0192, "\x9F"}, {0x01CD, "A"},  {0x01CE, "a"},
-    {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},   {0x021B, "t"},   {0x02C6, "^"},   {0x02DC, "~"},
+    {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},   {0x021B, "t"},   {0x02B9, "'"},   {0x02BA, "\""},
+    {0x02BB, "'"},   {0x02BC, "'"},   {0x02BE, "'"},   {0x02BF, "'"},   {0x02C6, "^"},   {0x02C8, "'"},
+    {0x02DC, "~"},
     {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
     {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
     {0x201E, "\""},  {0x201F, "\""},  {0x2022, "\xF9"}, {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""},
@@ -96,6 +101,58 @@ std::string_view CloseForm(char32_t cp) {
 }
 
 bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+
+// A character the code page has no printable form of.
+bool Lacks(char32_t cp) { return cp >= 128 && cp437::FromUnicode(cp) < 128; }
+
+// A character the transform of its word changes: one the code page lacks,
+// or a letter of another script that it has (Greek α, π).
+bool Foreign(char32_t cp) { return cp >= 128 && (Lacks(cp) || transliteration::IsOtherScript(cp)); }
+
+// Characters that make up a word for the transform: letters, digits,
+// marks and signs of any script, not blanks or ASCII punctuation.
+bool IsWordChar(char32_t cp) {
+  if (cp < 128) return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+  return !transliteration::IsBlank(cp);
+}
+
+// One character as ToCardText places it when no transform reads it.
+void PlaceChar(std::string& out, char32_t cp, std::string_view utf8, ImportTally& tally) {
+  if (cp == '\n') {
+    out += '\n';
+  } else if (cp == '\t') {
+    out += ' ';
+  } else if (cp >= 32 && cp < 127) {
+    out += char(cp);
+  } else if (int b = cp >= 128 ? cp437::FromUnicode(cp) : -1; b >= 128) {
+    out += char(b);
+  } else if (IsCombiningMark(cp)) {
+    ++tally.charsReplaced;  // the letter before it stands for both
+  } else {
+    std::string_view close = CloseForm(cp);
+    if (close.empty() && tally.transliterate && !utf8.empty() && transliteration::Available()) {
+      // Latin-ASCII's plain form, where all of it is in the code page.
+      std::string ascii = transliteration::ToAscii(utf8);
+      bool plain = !ascii.empty() && ascii != utf8;
+      for (char c : ascii) plain = plain && c >= 32 && c < 127;
+      out += plain ? std::string_view(ascii) : std::string_view("?");
+    } else {
+      out += close.empty() ? std::string_view("?") : close;
+    }
+    ++tally.charsReplaced;
+  }
+}
+
+// The Latin text of a transliterated word: letters the code page has stay,
+// the others as PlaceChar has them (not counted again: the word was).
+void PlaceLatin(std::string& out, std::string_view latin) {
+  ImportTally uncounted;
+  for (std::size_t pos = 0; pos < latin.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(latin, pos);
+    PlaceChar(out, cp, latin.substr(start, pos - start), uncounted);
+  }
+}
 
 }  // namespace
 
@@ -157,28 +214,48 @@ std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
 }
 
 std::string ToCardText(std::string_view utf8, ImportTally& tally) {
+  bool transform = false;
+  if (tally.transliterate)
+    for (std::size_t pos = 0; pos < utf8.size() && !transform;) transform = Lacks(NextCodePoint(utf8, pos));
+  transform = transform && transliteration::Available();
+  std::string composed = transform ? transliteration::Composed(NormalizeUtf8(utf8)) : std::string();
+  std::string_view text = transform ? std::string_view(composed) : utf8;
   std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = NextCodePoint(utf8, pos);
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(text, pos);
     if (cp == '\r') {
-      if (pos < utf8.size() && utf8[pos] == '\n') ++pos;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
       out += '\n';
-    } else if (cp == '\n') {
-      out += '\n';
-    } else if (cp == '\t') {
-      out += ' ';
-    } else if (cp >= 32 && cp < 127) {
-      out += char(cp);
-    } else if (int b = cp >= 128 ? cp437::FromUnicode(cp) : -1; b >= 128) {
-      out += char(b);
-    } else if (IsCombiningMark(cp)) {
-      ++tally.charsReplaced;  // the letter before it stands for both
-    } else {
-      std::string_view close = CloseForm(cp);
-      out += close.empty() ? std::string_view("?") : close;
-      ++tally.charsReplaced;
+      continue;
     }
+    if (transform && IsWordChar(cp)) {
+      // The whole word goes through the transform when any of it needs to:
+      // scripts are read by syllables and words, not letter by letter.
+      int lacking = Lacks(cp) ? 1 : 0, other = Foreign(cp) ? 1 : 0;
+      std::size_t end = pos;
+      for (std::size_t next = end; next < text.size(); end = next) {
+        char32_t c = NextCodePoint(text, next);
+        if (!IsWordChar(c)) break;
+        lacking += Lacks(c) ? 1 : 0;
+        other += Foreign(c) ? 1 : 0;
+      }
+      std::string_view word = text.substr(start, end - start);
+      pos = end;
+      if (lacking > 0) {
+        PlaceLatin(out, transliteration::ToLatin(word));
+        tally.charsReplaced += other;
+      } else {
+        for (std::size_t p = 0; p < word.size();) {
+          std::size_t s0 = p;
+          char32_t c = NextCodePoint(word, p);
+          PlaceChar(out, c, word.substr(s0, p - s0), tally);
+        }
+      }
+      continue;
+    }
+    PlaceChar(out, cp, text.substr(start, pos - start), tally);
   }
   return out;
 }

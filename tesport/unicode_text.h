@@ -6,13 +6,28 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel::tesport {
+
+// One text that an import changed: whose, where, what the source said and
+// what the card holds now (both UTF-8), for the summary and --report.
+struct TextChange {
+  std::string contact;   // "Name (FILE:LINE)"
+  std::string line;      // "line 1" … "line 5", "memo 1" … "memo 4", "note"
+  std::string original;
+  std::string onCard;
+};
 
 // What an import changed in the texts it placed, for the summary line.
 struct ImportTally {
   int textsCut = 0;        // values and notes longer than their room
   int charsReplaced = 0;   // characters transliterated or replaced by "?"
+  int contactsSkipped = 0; // contacts with no text for a card
+  // Letters of other scripts read into Latin through ICU ("Any-Latin");
+  // off, they become a close letter or "?" as the table below has them.
+  bool transliterate = true;
+  std::vector<TextChange> changes;
 };
 
 // Text of unknown origin as valid UTF-8: well-formed UTF-8 sequences stay,
@@ -27,8 +42,14 @@ bool IsNormalUtf8(std::string_view bytes);
 // charset is read as NormalizeUtf8 does.
 std::string CharsetToUtf8(std::string_view bytes, std::string_view charset);
 
-// UTF-8 as code page 437 for a card or a note. A character the code page
-// lacks becomes a close letter (ł → l, “ → ") or "?"; both are counted.
+// UTF-8 as code page 437 for a card or a note. The text is first composed
+// (NFC), so a letter and its accent become the letter the code page has.
+// A word holding letters the code page lacks is read into Latin as a
+// whole ("Any-Latin": Иванов → Ivanov, 김민수 → gimminsu), and of what
+// that gives, the letters the code page has stay (é, ü, ñ, Å) while the
+// others become their plain Latin form ("Latin-ASCII": ā → a). What no
+// transform reads becomes a close form (“ → ", € → EUR) or "?". Every
+// character the code page lacked is counted.
 // Tabs become blanks; line ends (CR LF, CR, LF) become one "\n"; other
 // control characters count as replaced ("?"), as do characters whose only
 // code page 437 form is a control byte (the PC glyph •, ♪ …).

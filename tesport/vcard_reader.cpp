@@ -305,12 +305,23 @@ bool IsPreferred(const Property& p) {
 }
 
 // Preferred values go before the others, each group in file order.
-void AddInOrder(std::vector<std::string>& list, std::vector<bool>& preferred, std::string value, bool pref) {
-  if (value.empty()) return;
+// Returns where the value went (-1 for an empty one).
+long AddInOrder(std::vector<std::string>& list, std::vector<bool>& preferred, std::string value, bool pref) {
+  if (value.empty()) return -1;
   std::size_t at = list.size();
   if (pref) at = std::size_t(std::find(preferred.begin(), preferred.end(), false) - preferred.begin());
   list.insert(list.begin() + long(at), std::move(value));
   preferred.insert(preferred.begin() + long(at), pref);
+  return long(at);
+}
+
+// The kind of a phone as the card's export writes it: "cell", "work",
+// "home", or "" when the TYPE says none of these.
+std::string PhoneKind(const Property& p) {
+  if (p.Has("TYPE", "CELL") || p.Has("TYPE", "MOBILE") || p.Has("TYPE", "IPHONE")) return "cell";
+  if (p.Has("TYPE", "WORK")) return "work";
+  if (p.Has("TYPE", "HOME")) return "home";
+  return "";
 }
 
 struct ContactBuilder {
@@ -345,8 +356,14 @@ struct ContactBuilder {
       case Kind::kTel: {
         std::string number = UnescapedTrimmed(value);
         if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
-        if (p.Has("TYPE", "FAX")) contact.extras.emplace_back("Fax", number);
-        else AddInOrder(contact.phones, phonePref, number, IsPreferred(p));
+        if (p.Has("TYPE", "FAX")) {
+          contact.extras.emplace_back("Fax", number);
+        } else if (p.Has("TYPE", "PAGER")) {
+          contact.extras.emplace_back("Pager", number);
+        } else if (long at = AddInOrder(contact.phones, phonePref, number, IsPreferred(p)); at >= 0) {
+          contact.phoneTypes.resize(contact.phones.size() - 1);
+          contact.phoneTypes.insert(contact.phoneTypes.begin() + at, PhoneKind(p));
+        }
         break;
       }
       case Kind::kEmail: {

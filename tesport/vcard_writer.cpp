@@ -114,7 +114,7 @@ void AppendVcard(std::string& out, const CardRecord& card, const NoteText* note,
   w.AddText("FN", f.name);
   const Address& a = f.address;
   if (!a.Empty()) w.AddStructured("ADR", {"", "", a.street, a.locality, a.region, a.postalCode, a.country});
-  for (const std::string& phone : f.phones) w.AddText("TEL;VALUE=text", phone);
+  for (std::size_t i = 0; i < f.phones.size(); ++i) w.AddText("TEL;VALUE=text;TYPE=" + f.phoneTypes[i], f.phones[i]);
   for (const std::string& mail : f.emails) w.AddText("EMAIL", mail);
   if (!f.organisation.empty()) w.AddText("ORG", f.organisation);
   if (!f.birthday.empty()) w.Add("BDAY", f.birthday);

@@ -14,8 +14,8 @@ std::string EscapeText(std::string_view text);
 // One content line, folded, with its CRLF.
 std::string FoldLine(std::string_view line);
 
-// The vCard of one card: the standard properties read from the lines by
-// their look, then the nine raw lines (X-TESSEL-LINE1 … 9), the note
+// The vCard of one card: the standard properties as ReadCardFields finds
+// them (every TEL with a TYPE: abook drops a TEL without one), then the nine raw lines (X-TESSEL-LINE1 … 9), the note
 // (X-TESSEL-NOTE, when the card has one) and a no-note byte other than 9
 // (X-TESSEL-NOTENUMBER), which give the card back byte for byte.
 std::string CardToVcard(const CardRecord& card, const NoteText* note, std::string_view uid);

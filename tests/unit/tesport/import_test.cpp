@@ -23,7 +23,10 @@ TEST(Import, AddsAVcardFileAndSaysWhatItChanged) {
                  "NOTE:A note\r\nEND:VCARD\r\n");
   RunResult run = Tesport({"import", "phone.vcf", "address"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "2 cards added to ADDRESS.TSL; 1 text cut, 3 characters replaced\n");
+  EXPECT_EQ(run.err,
+            "2 cards added to ADDRESS.TSL; 1 text cut, 3 characters replaced\n"
+            "Cut or transliterated: Łukasz Wałęsa (phone.vcf:1), A name far too long for the thirty-five columns "
+            "(phone.vcf:6); --report FILE lists every text\n");
   auto cards = ParseCardFile(ReadFileBytes("ADDRESS.TSL"));
   ASSERT_EQ(cards.size(), 2u);
   EXPECT_EQ(Trimmed(cards[0].Line(1)), "Lukasz Walesa");
@@ -34,6 +37,88 @@ TEST(Import, AddsAVcardFileAndSaysWhatItChanged) {
   EXPECT_EQ(Trimmed(note[0]), "Name: A name far too long for the thirty-five columns");
   EXPECT_EQ(Trimmed(note[2]), "A note");
   EXPECT_EQ(SizeOf("ADDRESS.tsn"), kNoteSlotSize);
+}
+
+TEST(Import, NamesTheFirstContactsItChangedAndReportsEveryText) {
+  ScratchDir dir;
+  std::string vcards;
+  for (const char* name : {"山田太郎", "Plain Name", "김민수", "Иванов Иван", "Παπαδόπουλος", "Dvořák"})
+    vcards += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:") + name + "\r\nEND:VCARD\r\n";
+  vcards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Long\r\nORG:Northern Lights Dental\r\nNOTE:Ж\r\nEND:VCARD\r\n";
+  WriteFileBytes("scripts.vcf", vcards);
+  RunResult run = Tesport({"import", "--report", "changes.csv", "scripts.vcf", "address"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "7 cards added to ADDRESS.TSL; 1 text cut, 31 characters replaced\n"
+            "Cut or transliterated: 山田太郎 (scripts.vcf:1), 김민수 (scripts.vcf:9), Иванов Иван (scripts.vcf:13) "
+            "and 3 more; every text is in changes.csv\n");
+  EXPECT_EQ(ReadFileBytes("changes.csv"),
+            "Contact,Line,Original,On card\r\n"
+            "山田太郎 (scripts.vcf:1),line 1,山田太郎,shan tián tài láng\r\n"
+            "김민수 (scripts.vcf:9),line 1,김민수,gimminsu\r\n"
+            "Иванов Иван (scripts.vcf:13),line 1,Иванов Иван,Ivanov Ivan\r\n"
+            "Παπαδόπουλος (scripts.vcf:17),line 1,Παπαδόπουλος,Papadópoulos\r\n"
+            "Dvořák (scripts.vcf:21),line 1,Dvořák,Dvorák\r\n"
+            "Long (scripts.vcf:25),memo 1,Northern Lights Dental,Northern Lights Dent\r\n"
+            "Long (scripts.vcf:25),note,Ж,Z\r\n");
+  // Without --report the summary says how to get the list; with a report
+  // that cannot be written the cards are in, and the exit says it failed.
+  RunResult unwritable = Tesport({"import", "--report", "no/such/dir/r.csv", "scripts.vcf", "other"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("tesport: the cards were added, but the report was not written: "), std::string::npos)
+      << unwritable.err;
+  EXPECT_EQ(ParseCardFile(ReadFileBytes("OTHER.TSL")).size(), 7u);
+}
+
+TEST(Import, ReportsTheLinesOfAnExportEditedElsewhereThatChanged) {
+  ScratchDir dir;
+  std::string vcard = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\nX-TESSEL-LINE1:Иванов\r\n";
+  for (int n = 2; n <= 8; ++n) vcard += "X-TESSEL-LINE" + std::to_string(n) + ":\r\n";
+  vcard += "X-TESSEL-LINE9:a memo line far too long\r\nEND:VCARD\r\n";
+  WriteFileBytes("edited.vcf", vcard);
+  RunResult run = Tesport({"import", "--report=r.csv", "edited.vcf", "address"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes("r.csv"),
+            "Contact,Line,Original,On card\r\n"
+            "Ivanov (edited.vcf:1),line 1,Иванов,Ivanov\r\n"
+            "Ivanov (edited.vcf:1),memo 4,a memo line far too long,a memo line far too\r\n");
+}
+
+TEST(Import, RefusesASourceWithoutContactsOrACsvWithoutAHeaderRow) {
+  const struct {
+    const char* what;
+    std::string content;
+    const char* message;
+  } cases[] = {
+      {"CSV without a header row", "Jane Doe,jane@example.com,555-0100\r\nJohn Roe,john@example.com,555-0101\r\n",
+       "tesport: book.csv:1: the first row names no column that tesport reads (it holds: Jane Doe, jane@example.com, "
+       "555-0100); a CSV file needs a header row such as Name,E-mail,Phone; nothing written\n"},
+      {"an empty file", "", "tesport: 0 cards: the source holds no contacts; nothing written\n"},
+      {"a header row only", "Name;Phone;E-mail\r\n", "tesport: 0 cards: the source holds no contacts; nothing written\n"},
+      {"rows without text", "Name;Phone;E-mail\r\n;;\r\n; ;\r\n",
+       "tesport: 0 cards: the source holds no contacts with text (2 without); nothing written\n"},
+      {"vCards without text", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nUID:1\r\nEND:VCARD\r\n",
+       "tesport: 0 cards: the source holds no contacts with text (1 without); nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    WriteFileBytes("book.csv", c.content);
+    RunResult run = Tesport({"import", "book.csv", "address"});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
+    EXPECT_EQ(DirectoryFiles().size(), 1u) << c.what << ": nothing but the source";
+  }
+}
+
+TEST(Import, SkipsTheRowsASpreadsheetLeavesBlankAndCountsThem) {
+  ScratchDir dir;
+  WriteFileBytes("sheet.csv", "Name;Phone;E-mail\r\nAnna;555 0101;anna@example.se\r\n;;\r\n;;\r\nBo;;\r\n");
+  RunResult run = Tesport({"import", "sheet.csv", "address"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "2 cards added to ADDRESS.TSL; 0 texts cut, 0 characters replaced; 2 contacts without text skipped\n");
+  auto cards = ParseCardFile(ReadFileBytes("ADDRESS.TSL"));
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(Trimmed(cards[1].Line(1)), "Bo");
 }
 
 TEST(Import, FindsTheFormatFromTheContent) {

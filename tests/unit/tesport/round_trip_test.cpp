@@ -125,8 +125,8 @@ TEST(Export, WritesVcard40WithFoldedCrlfLinesAndStandardProperties) {
     EXPECT_EQ(v.substr(start, end - start).find('\n'), std::string::npos);
     start = end + 2;
   }
-  for (const char* property : {"FN:Look Alike\r\n", "URL:www.example.org\r\n", "TEL;VALUE=text:360 555 0199\r\n",
-                               "EMAIL:mail@example.org\r\n", "ORG:Org\r\n", "BDAY:20010203\r\n",
+  for (const char* property : {"FN:Look Alike\r\n", "URL:www.example.org\r\n", "TEL;VALUE=text;TYPE=home:360 555 0199\r\n",
+                               "EMAIL:mail@example.org\r\n", "NOTE:Org\\n--04-12\r\n", "BDAY:20010203\r\n",
                                "FN:No Note Zero\r\n", "X-TESSEL-NOTENUMBER:0\r\n", "FN:Smith\\, John\\; \"Jack\" \\\\ the 2nd\r\n"})
     EXPECT_NE(v.find(property), std::string::npos) << property;
 }

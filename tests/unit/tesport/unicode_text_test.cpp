@@ -22,9 +22,10 @@ TEST(ToCardText, KeepsWhatCodePage437HasAndCountsEveryOtherCharacter) {
       {"Ångström Œuvre", "\x8Fngstr\x94m Ouvre", 1},
       {"„Quote“ – it’s…", "\"Quote\" - it's...", 5},
       {"price 5 €", "price 5 EUR", 1},
-      {"日本", "??", 2},
+      {"日本", "r\x8D ben", 2},  // ICU's reading: rì běn
       {"emoji 😀", "emoji ?", 1},
-      {"e\xCC\x81t\xC3\xA9", "et\x82", 1},  // a combining accent is dropped
+      {"e\xCC\x81t\xC3\xA9", "\x82t\x82", 0},  // e and its accent are é
+      {"q\xCC\x83", "q", 1},  // an accent no letter of the code page has is dropped
       {"tab\there", "tab here", 0},
       {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour", 0},
       {"bell\x07", "bell?", 1},
@@ -36,6 +37,46 @@ TEST(ToCardText, KeepsWhatCodePage437HasAndCountsEveryOtherCharacter) {
     EXPECT_EQ(ToCardText(c.utf8, tally), c.cp437) << c.utf8;
     EXPECT_EQ(tally.charsReplaced, c.replaced) << c.utf8;
     EXPECT_EQ(tally.textsCut, 0);
+  }
+}
+
+TEST(ToCardText, ReadsNamesOfEveryScriptIntoLatinKeepingTheLettersTheCodePageHas) {
+  const struct {
+    const char* script;
+    const char* utf8;
+    const char* card;  // UTF-8 of the card text
+    int replaced;
+  } cases[] = {
+      {"Han", "山田太郎", "shan tián tài láng", 4},
+      {"Hangul", "김민수", "gimminsu", 3},
+      {"Hiragana", "やまだ たろう", "yamada tarou", 6},
+      {"Katakana", "タナカ", "tanaka", 3},
+      {"Cyrillic", "Иванов Сергей", "Ivanov Sergej", 12},
+      {"Greek", "Παπαδόπουλος", "Papadópoulos", 12},  // ó is in the code page
+      {"Greek with letters the code page has", "Σοφία", "Sophía", 5},
+      {"Arabic", "محمد", "mhmd", 4},
+      {"Arabic with an ayin", "علي", "'ly", 3},
+      {"Cyrillic with a soft sign", "Наталья", "Natal'â", 7},
+      {"Hebrew", "דוד", "dwd", 3},
+      {"Devanagari", "राम", "rama", 3},
+      {"Latin next to them", "Müller Ñoño Иванов", "Müller Ñoño Ivanov", 6},
+      {"Latin letters the code page lacks", "Dvořák Łódź", "Dvorák Lódz", 3},
+      {"what no transform reads", "Ann 😀", "Ann ?", 1},
+  };
+  for (const auto& c : cases) {
+    ImportTally tally;
+    EXPECT_EQ(cp437::ToUtf8(ToCardText(c.utf8, tally)), c.card) << c.script;
+    EXPECT_EQ(tally.charsReplaced, c.replaced) << c.script;
+  }
+}
+
+TEST(ToCardText, WithoutTransliterationGivesCloseLettersOrQuestionMarks) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Иванов", "??????"}, {"김민수", "???"}, {"Łukasz Müller", "Lukasz M\x81ller"}};
+  for (const auto& [utf8, card] : cases) {
+    ImportTally tally;
+    tally.transliterate = false;
+    EXPECT_EQ(ToCardText(utf8, tally), card) << utf8;
   }
 }
 
