@@ -82,29 +82,6 @@ std::string JoinComponents(const std::vector<std::string>& parts) {
   return out;
 }
 
-enum class Kind { Blank, Name, Street, Locality, Phone, Email, Url, Org, Birthday, Other };
-
-// What the export makes of `text` on line `n`, asked of the export
-// mapping itself.
-Kind KindOf(int n, std::string_view text) {
-  if (Trim(text).empty()) return Kind::Blank;
-  if (n == 1) return Kind::Name;
-  CardRecord probe = BlankRecord();
-  for (int i = 1; i <= kLineCount; ++i) probe.SetLine(i, "");
-  probe.SetLine(n, text);
-  CardFields f = ReadCardFields(probe, nullptr);
-  if (!f.birthday.empty()) return Kind::Birthday;
-  if (!f.phones.empty()) return Kind::Phone;
-  if (!f.emails.empty()) return Kind::Email;
-  if (!f.urls.empty()) return Kind::Url;
-  if (!f.address.street.empty()) return Kind::Street;
-  if (!f.address.Empty()) return Kind::Locality;
-  if (!f.organisation.empty()) return Kind::Org;
-  return Kind::Other;
-}
-
-std::string CardUtf8(std::string_view line) { return CardTextToUtf8(Trim(line)); }
-
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
@@ -114,62 +91,85 @@ std::string UtcStamp() {
   return text;
 }
 
+// The standard properties the export writes for a card (the X-TESSEL-
+// copy and the lines every vCard has left out), unfolded.
+std::vector<std::string> ExportedProperties(const SyncCard& card) {
+  CardRecord record = RecordOf(card);
+  std::optional<NoteText> note = NoteOf(card);
+  if (note) record.noteNumber = kFirstNoteNumber;
+  std::vector<std::string> out;
+  for (const VcardLines::Line& line : VcardLines::Parse(CardToVcard(record, note ? &*note : nullptr, "")).lines) {
+    std::string name = PropertyName(line.text);
+    if (name == "BEGIN" || name == "END" || name == "VERSION" || name == "PRODID" || name == "UID" ||
+        name.starts_with("X-TESSEL-"))
+      continue;
+    out.push_back(line.text);
+  }
+  return out;
+}
+
+// A value as a card would show it, for telling which property of the
+// vCard an exported one stands for: unescaped, without "tel:" or
+// "mailto:", in code page 437.
+std::string ValueKey(std::string_view line) {
+  std::string value = Trim(UnescapeText(ValueOf(line)));
+  for (std::string_view prefix : {"TEL:", "MAILTO:"})
+    if (Upper(value.substr(0, prefix.size())) == prefix) value.erase(0, prefix.size());
+  ImportTally tally;
+  return Trim(ToCardText(value, tally));
+}
+
+// A property that a vCard has once (the export writes it at most once).
+bool SingleProperty(std::string_view name) {
+  return name == "FN" || name == "N" || name == "ORG" || name == "BDAY" || name == "NOTE";
+}
+
+// The export's properties of the card as it was and as it is now are
+// compared; what differs is what the changed fields map to, and only that
+// is changed in the vCard: a single property replaced (its parameters
+// kept), a phone, e-mail or web address found by its value and replaced in
+// its place, the address changed in the components that differ.
 class Patcher {
  public:
-  Patcher(std::string_view bytes) : doc_(VcardLines::Parse(bytes)) {
-    version4_ = Trim(doc_.Value("VERSION")) == "4.0";
-  }
+  explicit Patcher(std::string_view bytes) : doc_(VcardLines::Parse(bytes)) {}
 
-  void Line(int n, std::string_view was, std::string_view now) {
-    Kind before = KindOf(n, was), after = KindOf(n, now);
-    const std::string value = CardUtf8(now);
-    int at = -1;
-    std::string head, oldBirthday;
-    // The country is the line's when it names one, else the vCard's own.
-    const bool hadCountry = before == Kind::Locality && !SplitLocality(CardUtf8(was)).country.empty();
-    switch (before) {
-      case Kind::Phone: at = Take("TEL", was, n, {"TEL:"}, head); break;
-      case Kind::Email: at = Take("EMAIL", was, n, {"MAILTO:"}, head); break;
-      case Kind::Url: at = Take("URL", was, n, {}, head); break;
-      case Kind::Org: at = TakeFirst("ORG", head); break;
-      case Kind::Birthday:
-        if (int bday = Find("BDAY"); bday >= 0) oldBirthday = Trim(UnescapeText(ValueOf(doc_.lines[std::size_t(bday)].text)));
-        at = TakeFirst("BDAY", head);
-        break;
-      case Kind::Street: SetAddress(n, "", false); break;
-      case Kind::Locality: SetAddress(n, "", hadCountry); break;
-      case Kind::Other: noteDue_ = true; break;
-      default: break;
+  void Apply(const SyncCard& was, const SyncCard& now) {
+    std::vector<std::string> before = ExportedProperties(was), after = ExportedProperties(now);
+    std::vector<std::string> removed, added;
+    std::vector<bool> kept(after.size(), false);
+    for (const std::string& line : before) {
+      auto it = std::find_if(after.begin(), after.end(), [&](const std::string& a) {
+        return !kept[std::size_t(&a - after.data())] && a == line;
+      });
+      if (it == after.end()) removed.push_back(line);
+      else kept[std::size_t(it - after.begin())] = true;
     }
-    if (before != after) head.clear();  // a different property: its parameters do not carry over
-    switch (after) {
-      case Kind::Name: SetName(value); break;
-      case Kind::Phone: Put("TEL", head.empty() ? (version4_ ? "TEL;VALUE=text" : "TEL") : head, EscapeText(value), at); break;
-      case Kind::Email: Put("EMAIL", head.empty() ? "EMAIL" : head, EscapeText(value), at); break;
-      case Kind::Url: Put("URL", head.empty() ? "URL" : head, EscapeText(value), at); break;
-      case Kind::Org: Put("ORG", head.empty() ? "ORG" : head, EscapeText(value), at); break;
-      case Kind::Birthday: Put("BDAY", head.empty() ? "BDAY" : head, Birthday(now, oldBirthday), at); break;
-      case Kind::Street: SetAddress(n, value, false); break;
-      case Kind::Locality: SetAddress(n, value, hadCountry); break;
-      case Kind::Other: noteDue_ = true; break;
-      case Kind::Blank:
-        if (n == 1) SetName("");
-        break;
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (!kept[i]) added.push_back(after[i]);
+    std::vector<std::string> names;
+    for (const auto* list : {&removed, &added})
+      for (const std::string& line : *list)
+        if (std::find(names.begin(), names.end(), PropertyName(line)) == names.end()) names.push_back(PropertyName(line));
+    for (const std::string& name : names) {
+      std::vector<std::string> r, a;
+      for (const std::string& line : removed)
+        if (PropertyName(line) == name) r.push_back(line);
+      for (const std::string& line : added)
+        if (PropertyName(line) == name) a.push_back(line);
+      if (name == "ADR") Address(r, a);
+      else if (SingleProperty(name)) Single(name, a, now);
+      else Multiple(name, r, a);
     }
   }
 
-  void NoteDue() { noteDue_ = true; }
-
-  std::string Finish(const Contact& contact, const SyncCard& now, std::string_view uid) {
-    if (noteDue_) SetNote(contact, now);
+  std::string Finish(const SyncCard& now, std::string_view uid) {
     // The X-TESSEL- copy anew, from the card as it is now.
     for (std::size_t i = doc_.lines.size(); i-- > 0;)
-      if (PropertyName(doc_.lines[i].text).starts_with("X-TESSEL-")) doc_.lines.erase(doc_.lines.begin() + long(i));
+      if (PropertyName(doc_.lines[i].text).starts_with("X-TESSEL-")) Erase(int(i));
     CardRecord record = RecordOf(now);
     std::optional<NoteText> note = NoteOf(now);
     if (note) record.noteNumber = kFirstNoteNumber;
-    VcardLines copy = VcardLines::Parse(CardToVcard(record, note ? &*note : nullptr, uid));
-    for (const VcardLines::Line& line : copy.lines)
+    for (const VcardLines::Line& line : VcardLines::Parse(CardToVcard(record, note ? &*note : nullptr, uid)).lines)
       if (PropertyName(line.text).starts_with("X-TESSEL-")) Insert(End(), line.text);
     if (int rev = Find("REV"); rev >= 0) Replace(rev, "REV:" + UtcStamp());
     return doc_.Bytes();
@@ -188,60 +188,65 @@ class Patcher {
     return last;
   }
   int End() const { return int(doc_.lines.size()) - 1; }
+  // Where a new property of this name goes: after the last of its name.
+  int PlaceFor(std::string_view name) const {
+    int last = FindLast(name);
+    return last >= 0 ? last + 1 : End();
+  }
   void Insert(int at, std::string text) { doc_.lines.insert(doc_.lines.begin() + at, {std::move(text), ""}); }
   void Replace(int at, std::string text) { doc_.lines[std::size_t(at)] = {std::move(text), ""}; }
   void Erase(int at) { doc_.lines.erase(doc_.lines.begin() + at); }
+  std::string HeadAt(int at) const { return CleanHead(HeadOf(doc_.lines[std::size_t(at)].text)); }
 
-  // Removes the property whose value gives `was` on line n; its place
-  // and head are returned for a replacement.
-  int Take(std::string_view name, std::string_view was, int n, std::vector<std::string> prefixes, std::string& head) {
-    const std::string wanted = Trim(was);
-    for (int i = Find(name); i >= 0; i = Find(name, i + 1)) {
-      const std::string& text = doc_.lines[std::size_t(i)].text;
-      if (name == "TEL" && Upper(HeadOf(text)).find("FAX") != std::string::npos) continue;
-      std::string value = Trim(UnescapeText(ValueOf(text)));
-      for (const std::string& prefix : prefixes)
-        if (Upper(value.substr(0, prefix.size())) == prefix) value.erase(0, prefix.size());
-      ImportTally tally;
-      std::string card = Trim(ToCardText(value, tally));
-      if (Trim(std::string_view(card).substr(0, LineWidth(n))) != wanted) continue;
-      head = CleanHead(HeadOf(text));
-      Erase(i);
-      return i;
+  void Single(const std::string& name, const std::vector<std::string>& added, const SyncCard& now) {
+    int at = Find(name);
+    if (added.empty()) {
+      if (at >= 0) Erase(at);
+      return;
     }
-    return -1;
-  }
-  int TakeFirst(std::string_view name, std::string& head) {
-    int i = Find(name);
-    if (i < 0) return -1;
-    head = CleanHead(HeadOf(doc_.lines[std::size_t(i)].text));
-    Erase(i);
-    return i;
-  }
-  void Put(std::string_view name, const std::string& head, const std::string& value, int at) {
-    if (at < 0) {
-      int last = FindLast(name);
-      at = last >= 0 ? last + 1 : End();
+    std::string value = ValueOf(added[0]);
+    if (name == "BDAY" && at >= 0) value = Birthday(now.Line(9), Trim(UnescapeText(ValueOf(doc_.lines[std::size_t(at)].text))), value);
+    if (at >= 0) Replace(at, HeadAt(at) + ":" + value);
+    else Insert(name == "FN" ? std::max(1, Find("VERSION") + 1) : PlaceFor(name), added[0].substr(0, added[0].size() - ValueOf(added[0]).size()) + value);
+    // The name's parts follow the name, where the export writes none.
+    if (name == "FN" && Find("N") >= 0) {
+      std::string full = Trim(UnescapeText(value));
+      std::size_t space = full.rfind(' ');
+      std::string family = space == std::string::npos ? full : full.substr(space + 1);
+      std::string given = space == std::string::npos ? "" : full.substr(0, space);
+      int n = Find("N");
+      Replace(n, HeadAt(n) + ":" + EscapeText(family) + ";" + EscapeText(given) + ";;;");
     }
-    Insert(at, head + ":" + value);
   }
 
-  void SetName(const std::string& name) {
-    int fn = Find("FN");
-    if (fn >= 0) Replace(fn, CleanHead(HeadOf(doc_.lines[std::size_t(fn)].text)) + ":" + EscapeText(name));
-    else Insert(std::max(1, Find("VERSION") + 1), "FN:" + EscapeText(name));
-    int n = Find("N");
-    if (n < 0) return;
-    std::size_t space = name.rfind(' ');
-    std::string family = space == std::string::npos ? name : name.substr(space + 1);
-    std::string given = space == std::string::npos ? "" : name.substr(0, space);
-    Replace(n, CleanHead(HeadOf(doc_.lines[std::size_t(n)].text)) + ":" + EscapeText(family) + ";" +
-                   EscapeText(given) + ";;;");
+  void Multiple(const std::string& name, const std::vector<std::string>& removed, const std::vector<std::string>& added) {
+    std::vector<std::pair<int, std::string>> places;  // where a removed one stood, and its head
+    for (const std::string& line : removed) {
+      const std::string key = ValueKey(line);
+      for (int i = Find(name); i >= 0; i = Find(name, i + 1)) {
+        if (ValueKey(doc_.lines[std::size_t(i)].text) != key) continue;
+        places.emplace_back(i, HeadAt(i));
+        Erase(i);
+        for (auto& place : places)
+          if (place.first > i) --place.first;
+        break;
+      }
+    }
+    for (std::size_t j = 0; j < added.size(); ++j) {
+      if (j < places.size()) {
+        Insert(places[j].first, places[j].second + ":" + ValueOf(added[j]));
+        for (std::size_t k = j + 1; k < places.size(); ++k)
+          if (places[k].first >= places[j].first) ++places[k].first;
+      } else {
+        Insert(PlaceFor(name), added[j]);
+      }
+    }
   }
 
-  // Line 2 is the first address's street, line 3 its locality, region,
-  // postal code and (when the line names one) country.
-  void SetAddress(int n, const std::string& value, bool withCountry) {
+  // The first address (the preferred one, if one is), changed in the
+  // components in which the export's addresses differ. The card's street
+  // line holds the street, extended address and post-office box together.
+  void Address(const std::vector<std::string>& removed, const std::vector<std::string>& added) {
     int at = -1;
     for (int i = Find("ADR"); i >= 0; i = Find("ADR", i + 1)) {
       if (at < 0) at = i;
@@ -250,81 +255,39 @@ class Patcher {
         break;
       }
     }
-    std::vector<std::string> parts = at >= 0 ? Components(ValueOf(doc_.lines[std::size_t(at)].text))
-                                             : std::vector<std::string>();
-    parts.resize(std::max<std::size_t>(parts.size(), 7));
-    if (n == 2) {
-      parts[0] = parts[1] = "";
-      parts[2] = EscapeText(value);
-    } else {
-      Address a = SplitLocality(value);
-      parts[3] = EscapeText(a.locality);
-      parts[4] = EscapeText(a.region);
-      parts[5] = EscapeText(a.postalCode);
-      if (withCountry || !a.country.empty()) parts[6] = EscapeText(a.country);
+    auto parts = [](const std::vector<std::string>& lines) {
+      std::vector<std::string> p = lines.empty() ? std::vector<std::string>() : Components(ValueOf(lines[0]));
+      p.resize(std::max<std::size_t>(p.size(), 7));
+      return p;
+    };
+    std::vector<std::string> was = parts(removed), now = parts(added);
+    std::vector<std::string> target = at >= 0 ? Components(ValueOf(doc_.lines[std::size_t(at)].text)) : std::vector<std::string>();
+    target.resize(std::max<std::size_t>(target.size(), 7));
+    for (std::size_t k = 0; k < now.size() && k < target.size(); ++k) {
+      if (was[k] == now[k]) continue;
+      target[k] = now[k];
+      if (k == 2) target[0] = target[1] = "";
     }
-    bool empty = true;
-    for (const std::string& part : parts) empty = empty && part.empty();
-    std::string head = at >= 0 ? CleanHead(HeadOf(doc_.lines[std::size_t(at)].text)) : "ADR";
+    bool empty = std::all_of(target.begin(), target.end(), [](const std::string& part) { return part.empty(); });
     if (at >= 0 && empty) Erase(at);
-    else if (at >= 0) Replace(at, head + ":" + JoinComponents(parts));
-    else if (!empty) Put("ADR", head, JoinComponents(parts), -1);
+    else if (at >= 0) Replace(at, HeadAt(at) + ":" + JoinComponents(target));
+    else if (!empty) Insert(PlaceFor("ADR"), "ADR:" + JoinComponents(target));
   }
 
-  // A yy-mm-dd birthday with the century of the vCard's birthday (and
-  // its style), so that a changed day never moves the year by 100.
-  static std::string Birthday(std::string_view line, const std::string& old) {
+  // A yy-mm-dd birthday with the century of the vCard's birthday (and its
+  // style), so that a changed day never moves the year by 100; otherwise
+  // what the export wrote.
+  static std::string Birthday(std::string_view line, const std::string& old, const std::string& exported) {
     std::string text = Trim(line);
-    if (text.starts_with("--")) return "--" + text.substr(2, 2) + text.substr(5, 2);
-    std::string century;
-    if (old.size() >= 4 && std::all_of(old.begin(), old.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
-      century = old.substr(0, 2);
-    if (century.empty()) {
-      std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      std::string date = DateFromCard(text, local.tm_year + 1900);
-      return date.empty() ? text : date;
-    }
-    std::string year = century + text.substr(0, 2), month = text.substr(3, 2), day = text.substr(6, 2);
+    bool yearOnCard = text.size() == 8 && !DateFromCard(text, 2000).empty();
+    bool oldYear = old.size() >= 4 && std::all_of(old.begin(), old.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    if (!yearOnCard || !oldYear) return exported;
+    std::string year = old.substr(0, 2) + text.substr(0, 2), month = text.substr(3, 2), day = text.substr(6, 2);
     bool dashed = old.size() >= 5 && old[4] == '-';
     return dashed ? year + "-" + month + "-" + day : year + month + day;
   }
 
-  // NOTE: the card's further lines, then its note without what the
-  // import wrote into it from other properties (further phones, e-mails,
-  // addresses …), which stay properties of their own.
-  void SetNote(const Contact& contact, const SyncCard& now) {
-    Contact withoutNote = contact;
-    withoutNote.note.clear();
-    const std::string generated = StandardCard(withoutNote).note;
-    std::string own = now.note;
-    if (!generated.empty() && own.starts_with(generated) &&
-        (own.size() == generated.size() || own[generated.size()] == '\n')) {
-      own.erase(0, generated.size());
-      while (!own.empty() && own.front() == '\n') own.erase(0, 1);
-    }
-    std::string text;
-    for (const std::string& line : ReadCardFields(RecordOf(now), nullptr).otherLines) text += line + "\n";
-    std::string ownUtf8;
-    for (std::size_t start = 0; start < own.size();) {
-      std::size_t end = own.find('\n', start);
-      if (end == std::string::npos) end = own.size();
-      ownUtf8 += CardTextToUtf8(std::string_view(own).substr(start, end - start));
-      if (end < own.size()) ownUtf8 += '\n';
-      start = end + 1;
-    }
-    if (!ownUtf8.empty()) text += (text.empty() ? "" : "\n") + ownUtf8;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    int at = Find("NOTE");
-    for (int i = FindLast("NOTE"); i >= 0; i = FindLast("NOTE")) Erase(i);
-    if (text.empty()) return;
-    Insert(at >= 0 ? at : End(), "NOTE:" + EscapeText(text));
-  }
-
   VcardLines doc_;
-  bool version4_ = false;
-  bool noteDue_ = false;
 };
 
 }  // namespace
@@ -431,12 +394,9 @@ SyncCard FullCard(const Contact& contact) {
 }
 
 std::string PatchVcard(std::string_view bytes, const SyncCard& was, const SyncCard& now, std::string_view uid) {
-  Contact contact = ReadOneContact(bytes, "");
   Patcher patcher(bytes);
-  for (int n = 1; n <= kLineCount; ++n)
-    if (was.Line(n) != now.Line(n)) patcher.Line(n, was.Line(n), now.Line(n));
-  if (was.note != now.note) patcher.NoteDue();
-  return patcher.Finish(contact, now, uid);
+  patcher.Apply(was, now);
+  return patcher.Finish(now, uid);
 }
 
 }  // namespace tessel::tesport

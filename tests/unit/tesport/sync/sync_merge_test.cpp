@@ -261,7 +261,7 @@ TEST_F(SyncMergeTest, APhonesEditOfTheNoteLeavesTheCardsFurtherLinesOnTheCard) {
   WriteCards({card});
   ASSERT_EQ(Sync().status, 0);
   std::string file = Vcards().begin()->first;
-  EditVcard(file, "NOTE:Met at the fair\\n\\nLikes tea.", "NOTE:Met at the fair\\n\\nLikes coffee.");
+  EditVcard(file, "Met at the fair\\n\\nLikes tea.", "Met at the fair\\n\\nLikes coffee.");
   SyncResult run = Sync();
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<SyncCard> cards = Cards();
