@@ -138,13 +138,15 @@ class Setting {
     }
     WriteFile(root_ / "ADDRESS.TSL", bytes);
   }
-  // Ten vCards' e-mails changed in a folder of them, spread over it.
-  static void ChangeTenVcards(const fs::path& folder) {
+  // Ten vCards' e-mails changed in a folder of them, spread over it from
+  // the `first` (other ones on the server than in the vdir: the same one
+  // changed on both sides would be a conflict to vdirsyncer).
+  static void ChangeTenVcards(const fs::path& folder, std::size_t first = 5) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.path().extension() == ".vcf") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (std::size_t i = 5; i < files.size() && i < 5 + 10 * 97; i += 97) {
+    for (std::size_t i = first; i < files.size() && i < first + 10 * 97; i += 97) {
       std::string bytes = ReadFile(files[i]);
       std::size_t at = bytes.find("EMAIL:");
       if (at != std::string::npos) bytes.insert(at + 6, "new.");
@@ -164,8 +166,9 @@ Setting& Shared() {
   return setting;
 }
 
-void Check(benchmark::State& state, bool ok, const char* what) {
+bool Check(benchmark::State& state, bool ok, const char* what) {
   if (!ok) state.SkipWithError(what);
+  return ok;
 }
 
 // The state after a first sync of both: tesport's, then vdirsyncer's.
@@ -181,20 +184,20 @@ void Synced(Setting& s) {
 
 void BM_TesportSyncFirst1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(s.root() / "ADDRESS.$$S");
     fs::remove_all(s.root() / "vdir");
     fs::create_directories(s.root() / "vdir");
     state.ResumeTiming();
-    Check(state, Run(s.Sync()), "tesport sync");
+    if (!Check(state, Run(s.Sync()), "tesport sync")) break;
   }
 }
 
 void BM_VdirsyncerSyncFirst1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   for (auto _ : state) {
     state.PauseTiming();
     Synced(s);
@@ -205,47 +208,49 @@ void BM_VdirsyncerSyncFirst1200(benchmark::State& state) {
     fs::create_directories(s.root() / "status");
     Run(s.Vdirsyncer("discover"));
     state.ResumeTiming();
-    Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync");
+    if (!Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync")) break;
   }
 }
 
 void BM_TesportSyncNoChange1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   Synced(s);
-  for (auto _ : state) Check(state, Run(s.Sync()), "tesport sync");
+  for (auto _ : state)
+    if (!Check(state, Run(s.Sync()), "tesport sync")) break;
 }
 
 void BM_VdirsyncerSyncNoChange1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   Synced(s);
-  for (auto _ : state) Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync");
+  for (auto _ : state)
+    if (!Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync")) break;
 }
 
 void BM_TesportSyncTenEachSide1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   for (auto _ : state) {
     state.PauseTiming();
     Synced(s);
     s.ChangeTenCards();
     Setting::ChangeTenVcards(s.root() / "vdir");
     state.ResumeTiming();
-    Check(state, Run(s.Sync()), "tesport sync");
+    if (!Check(state, Run(s.Sync()), "tesport sync")) break;
   }
 }
 
 void BM_VdirsyncerSyncTenEachSide1200(benchmark::State& state) {
   Setting& s = Shared();
-  Check(state, s.ok(), "radicale, vdirsyncer or the import did not start");
+  if (!Check(state, s.ok(), "radicale, vdirsyncer or the import did not start")) return;
   for (auto _ : state) {
     state.PauseTiming();
     Synced(s);
     Setting::ChangeTenVcards(s.root() / "vdir");
-    Setting::ChangeTenVcards(s.Collection());
+    Setting::ChangeTenVcards(s.Collection(), 50);
     state.ResumeTiming();
-    Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync");
+    if (!Check(state, Run(s.Vdirsyncer("sync")), "vdirsyncer sync")) break;
   }
 }
 
