@@ -8,8 +8,9 @@ DEB_BUILD := build-deb
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 COVERAGE_BUILD := build-coverage
+PROGRAMS := tessel Tesview tesconv tesport tesprint
 
-.PHONY: all bootstrap build run test install bench deb package-test fuzz coverage clean
+.PHONY: all bootstrap build run screenshots test install bench deb package-test fuzz coverage clean
 
 all: build
 
@@ -20,10 +21,20 @@ build: bootstrap
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts tessel in a fresh scratch directory holding the sample card file
-# and the help file; never touches the user's own card files.
-run: build
+# Starts tessel in build/sample/ (the sample card file and the help file)
+# with the build tree's programs first on PATH; builds the five programs
+# only, not the tests. Never touches the user's own card files.
+run: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@scripts/run-sample $(BUILD)
+
+# The README's pictures in docs/screenshots/, from the real programs in
+# xterm under Xvfb (and checked against tmux).
+screenshots: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	@scripts/screenshots $(BUILD) docs/screenshots
 
 test: build
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null

@@ -24,7 +24,7 @@ const char* const kHelpText =
     "                 SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
     "  tesport sync [--prefer local|remote] [--dry-run] CARDFILE VDIR\n"
-    "  tesport --help | --version\n"
+    "  tesport -h | --help | --version\n"
     "\n"
     "import appends the contacts of the SOURCEs (files, a vdir folder, - for standard\n"
     "input) to CARDFILE, named as tessel names card files (ADDRESS for ADDRESS.TSL),\n"

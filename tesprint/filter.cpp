@@ -28,9 +28,18 @@ namespace tessel::tesprint {
 
 const char* const kUsageText =
     "usage: tesprint [-o FILE] [--laser | --dot-matrix] [--soft-font-pitch CPI] [--max-pages N] [JOB]\n"
-    "Turns one Tessel print job (from JOB or standard input) into PDF pages\n"
-    "(to FILE, never replacing a file, or standard output).\n"
-    "  --max-pages N  refuse a job of more than N pages (default 10000): no PDF, exit status 3\n";
+    "Turns one Tessel print job (from the file JOB, or standard input) into PDF\n"
+    "pages (to FILE, never replacing a file, or standard output).\n"
+    "  -o FILE, --output FILE  the PDF file (job.pdf; when it exists job-1.pdf ...)\n"
+    "  --laser, --dot-matrix   the job's printer (without them: found from the first\n"
+    "                          bytes, ESC E for laser, text for dot-matrix)\n"
+    "  --soft-font-pitch CPI   the pitch of soft font 26 (without it: that of the\n"
+    "                          font last downloaded, else 16.67)\n"
+    "  --max-pages N           refuse a job of more than N pages (default 10000)\n"
+    "  -h, --help, --version   this text, the version\n"
+    "Exit status: 0 printed, 1 an empty job, 2 a bad command line, 3 the job\n"
+    "not read, the PDF not written, more pages than --max-pages, the memory\n"
+    "run out or the font DejaVu Sans Mono missing.\n";
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "common/cp437.h"
 
+#include "tesprint/font_check.h"
+
 namespace tessel::tesprint {
 
 namespace {
-
-constexpr const char* kFace = "DejaVu Sans Mono";
 
 // Cairo's writer: no exception may cross cairo, so a full memory is
 // handed back as its status.
@@ -83,7 +83,7 @@ class Faces {
     cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
     for (int bold = 0; bold < 2; ++bold) {
-      cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
+      cairo_select_font_face(cr, kPrintFace, CAIRO_FONT_SLANT_NORMAL,
                              bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       face_[bold] = cairo_font_face_reference(cairo_get_font_face(cr));
       Check(cairo_font_face_status(face_[bold]));
@@ -204,6 +204,7 @@ class RunDrawer {
 }  // namespace
 
 std::string WritePdf(const std::vector<Page>& pages) {
+  if (std::string problem = PrintFaceProblem(); !problem.empty()) throw std::runtime_error(problem);
   std::string pdf;
   const double width = pages.empty() ? 612 : pages.front().width;
   const double height = pages.empty() ? 792 : pages.front().height;

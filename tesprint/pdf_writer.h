@@ -8,7 +8,7 @@
 namespace tessel::tesprint {
 
 // The PDF bytes of the pages (at least one), or throws std::runtime_error
-// with cairo's reason.
+// with cairo's reason, or with PrintFaceProblem's when the face is missing.
 std::string WritePdf(const std::vector<Page>& pages);
 
 }  // namespace tessel::tesprint

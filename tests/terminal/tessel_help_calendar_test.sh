@@ -11,16 +11,20 @@ name=tessel_help_calendar
 source "$(dirname "$0")/lib/tessel_pane.sh" "$@"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-command -v faketime >/dev/null || fail "faketime is not installed (scripts/bootstrap installs it)"
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
+[ -n "$libfaketime" ] || fail "libfaketime is not installed (scripts/bootstrap installs faketime)"
 # Line N of the shipped help file as UTF-8, without its trailing blanks.
 help_line() { dd if="$root/data/TESSEL.HLP" bs=57 skip=$(($1 - 1)) count=1 status=none | head -c 55 | iconv -f CP437 -t UTF-8 | sed 's/ *$//'; }
 
-# The key clock stays real; only the date is fixed.
-tm new-session -d -s tessel -x 80 -y 25 -c "$work" -e LANG=C.UTF-8 -e TERM=tmux-256color -e TMPDIR="$work" \
-  "sh -c 'faketime --exclude-monotonic \"1994-01-15 12:00:00\" bash $root/scripts/run-sample $build; echo EXIT=\$?; sleep 60'" ||
+# The key clock stays real; only the date is fixed. libfaketime is
+# preloaded itself: the faketime wrapper leaves a semaphore behind when its
+# session is killed, and a later wrapper of the same process number fails.
+tm new-session -d -s tessel -x 80 -y 25 -c "$work" -e LANG=C.UTF-8 -e TERM=tmux-256color \
+  -e LD_PRELOAD="$libfaketime" -e FAKETIME="@1994-01-15 12:00:00" -e FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  "sh -c 'bash $root/scripts/run-sample $build $work/sample; echo EXIT=\$?; sleep 60'" ||
   fail "tmux could not start"
 wait_for 'Main Menu' "the main menu"
-ls "$work"/tessel-sample-*/TESSEL.HLP >/dev/null 2>&1 || fail "the sample directory has no TESSEL.HLP"
+[ -s "$work/sample/TESSEL.HLP" ] || fail "the sample directory has no TESSEL.HLP"
 
 # F1: the help window (rows 5-21, columns 20-74) from its first line.
 keys F1
