@@ -83,7 +83,7 @@ void RunJob(benchmark::State& state, Job job) {
 
 void Listing(benchmark::State& state) {
   RunJob(state, [laser = state.range(0) != 0](Program& program) {
-    program.print.pageNumber = 0;
+    program.print.job.pageNumber = 0;
     print::PrintListing(program, laser);
   });
 }

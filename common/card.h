@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "common/companion_names.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel {
 

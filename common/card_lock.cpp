@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "common/companion_names.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
 
 namespace tessel {
 namespace {

@@ -28,7 +28,7 @@ bool GetText(std::string_view text, std::size_t& at, std::string_view key, std::
 }
 
 std::optional<std::string> ReadIfThere(const std::string& path, FileStatus& status, FileOps& ops) {
-  if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+  if (ops.Access(path, F_OK) != 0) return std::nullopt;
   std::string bytes;
   status.Merge(dosfile::ReadWholeFile(path, bytes, kAction, ops));
   return bytes;

@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "common/companion_names.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
+#include "common/safe_writer.h"
 
 namespace tessel {
 

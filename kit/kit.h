@@ -189,6 +189,31 @@ void HideWindowCursor(Kit& kit, int number);
 void FieldEditor(Kit& kit, int number, std::string& field, int startPosition, int options,
                  int exitKeys, std::string_view accepted, int& position, int& exitCode);
 
+// The field's keys: the FieldEditor options, exit keys and accepted list.
+struct FieldKeys {
+  FieldKeys(int options, int exitKeys = exitkey::Esc, std::string_view accepted = {})
+      : options(options), exitKeys(exitKeys), accepted(accepted) {}
+  int options;
+  int exitKeys;
+  std::string_view accepted;
+};
+// FieldEditor from position 1, called again while a click outside the
+// field asks for it; the exit code that ended it (see fieldexit).
+int EditFieldToEnd(Kit& kit, int number, std::string& field, const FieldKeys& keys);
+
+// The one-line prompt: window `number` from column `left` to `right` on
+// rows 17-19 (frame style 1, `attr`, `title`), `text` and then `field`
+// edited with EditFieldToEnd, the window removed. The exit code, or
+// fieldexit::NotRun when the window could not be opened.
+struct PromptLine {
+  int left = 10;
+  int right = 59;
+  Attribute attr = 0x07;
+  std::string_view title;
+  std::string_view text;
+};
+int AskInPromptLine(Kit& kit, int number, const PromptLine& prompt, std::string& field, const FieldKeys& keys);
+
 // A pop-up menu. items[0] is the title, items[1 … count] the items
 // (count 1-16). The frame's top-left corner is at screen row `row` + 1,
 // column `column` + 1; each item row is the widest item (or the title, if

@@ -29,7 +29,9 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 class InputFile {
  public:
   InputFile(dosfile::FileOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~InputFile() { ops_.Close(fd_); }
+  ~InputFile() {
+    if (fd_ >= 0) ops_.Close(fd_);
+  }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   int fd() const { return fd_; }
@@ -63,11 +65,11 @@ bool IsWorkFile(const std::string& path, const struct stat& file) {
 
 // Only a regular file can be converted, and never the work file itself:
 // the work file is emptied before it is written.
-dosfile::FileStatus CheckInput(const std::string& path, int fd) {
+dosfile::FileStatus OpenInput(const std::string& path, int& fd, dosfile::FileOps& ops) {
   struct stat input;
-  if (::fstat(fd, &input) != 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
-  if (S_ISDIR(input.st_mode)) return dosfile::FileStatus::Failed(kAction, path, "open", EISDIR);
-  if (!S_ISREG(input.st_mode)) return Refused(path, "not a regular file", EINVAL);
+  const dosfile::FileStatus opened = dosfile::OpenRegularFile(path, fd, kAction, ops, O_RDONLY, &input);
+  if (!opened && opened.errorNumber == EINVAL) return Refused(path, "not a regular file", EINVAL);
+  if (!opened) return opened;
   if (IsWorkFile(path, input)) return Refused(path, "is the converter's work file; rename it first", EINVAL);
   return dosfile::FileStatus::Ok();
 }
@@ -95,13 +97,12 @@ dosfile::FileStatus CopyConverted(dosfile::FileOps& ops, int fd, const std::stri
                                   dosfile::SafeWriter& writer) {
   std::unique_ptr<char[]> buffer(new char[kChunkSize]);
   for (;;) {
-    ssize_t got = ops.Read(fd, buffer.get(), kChunkSize);
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = dosfile::ReadFully(ops, fd, buffer.get(), kChunkSize);
     if (got < 0) return dosfile::FileStatus::Failed(kAction, path, "read", errno);
     if (got == 0) return dosfile::FileStatus::Ok();
     TurnNulIntoSpace(buffer.get(), std::size_t(got));
     dosfile::FileStatus status = writer.Write(buffer.get(), std::size_t(got));
-    if (!status) return status;
+    if (!status || std::size_t(got) < kChunkSize) return status;  // a short chunk ends the file
   }
 }
 
@@ -194,10 +195,9 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   // finished first: converted, the card file would no longer be one the
   // change knows.
   if (dosfile::FileStatus finished = FinishSyncStep(path, ops); !finished) return finished;
-  int fd = ops.Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
-  if (fd < 0) return dosfile::FileStatus::Failed(kAction, path, "open", errno);
+  int fd = -1;
+  dosfile::FileStatus status = OpenInput(path, fd, ops);
   InputFile input(ops, fd);
-  dosfile::FileStatus status = CheckInput(path, fd);
   if (!status) return status;
   // The writer removes "Temp.@@@" again on any failure before the rename.
   dosfile::SafeWriter writer(ops, kAction);

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel::tesconv {
 

@@ -1,7 +1,7 @@
 // tesconv: asks for a card file name and turns its NUL bytes into spaces.
 #include <iostream>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "common/program_info.h"
 #include "tesconv/converter.h"
 

@@ -2,16 +2,11 @@
 
 #include <optional>
 
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -20,18 +15,13 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string_view SkipBom(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return bytes;
-}
-
 // Calls `line(text, number)` for every line.
 template <typename F>
 void ForEachLine(std::string_view bytes, F line) {
   int number = 1;
   while (!bytes.empty()) {
     std::size_t end = bytes.find('\n');
-    line(Trim(bytes.substr(0, end)), number++);
+    line(TrimLine(bytes.substr(0, end)), number++);
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
@@ -42,7 +32,7 @@ void Add(Contact& c, std::string_view key, const std::string& value) {
     std::string_view rest = value;
     while (true) {
       std::size_t comma = rest.find(',');
-      std::string_view item = Trim(rest.substr(0, comma));
+      std::string_view item = TrimLine(rest.substr(0, comma));
       if (!item.empty()) to.emplace_back(item);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
@@ -103,7 +93,7 @@ std::vector<Contact> ReadAbook(std::string_view bytes, const std::string& fileNa
     if (line.front() == '[') {
       if (line.back() != ']') throw InputError(fileName, number, "section name without its closing ]");
       finish();
-      std::string_view section = Trim(line.substr(1, line.size() - 2));
+      std::string_view section = TrimLine(line.substr(1, line.size() - 2));
       inContact = !section.empty() && section.find_first_not_of("0123456789") == std::string_view::npos;
       if (inContact) {
         contacts.emplace_back();
@@ -115,7 +105,7 @@ std::vector<Contact> ReadAbook(std::string_view bytes, const std::string& fileNa
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0)
       throw InputError(fileName, number, "neither a [section] nor a key=value line");
-    if (inContact) fields.emplace_back(Lower(Trim(line.substr(0, eq))), NormalizeUtf8(Trim(line.substr(eq + 1))));
+    if (inContact) fields.emplace_back(Lower(TrimLine(line.substr(0, eq))), NormalizeUtf8(TrimLine(line.substr(eq + 1))));
   });
   finish();
   return contacts;

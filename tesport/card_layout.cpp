@@ -1,4 +1,5 @@
 #include "tesport/card_layout.h"
+#include "tesport/text_trim.h"
 
 #include <cctype>
 #include <vector>
@@ -8,11 +9,7 @@
 namespace tessel::tesport {
 namespace {
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.remove_suffix(1);
-  return std::string(s);
-}
+std::string Trimmed(std::string_view s) { return std::string(TrimSpacesAndLineEnds(s)); }
 
 // A value for one card line: line ends inside it become ", ".
 std::string OneLine(std::string_view text) {

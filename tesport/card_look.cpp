@@ -6,16 +6,11 @@
 #include <ctime>
 
 #include "tesport/note_entries.h"
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,7 +41,7 @@ std::string_view WithoutExtension(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && IsDigit(text[end - 1])) --end;
   if (end == text.size() || text.size() - end > 6) return text;
-  std::string_view head = Trim(text.substr(0, end));
+  std::string_view head = TrimSpaces(text.substr(0, end));
   while (!head.empty() && (head.back() == '.' || head.back() == ':')) head.remove_suffix(1);
   for (std::string_view mark : {"extension", "ext", "x", "#"}) {
     if (head.size() <= mark.size()) continue;
@@ -54,7 +49,7 @@ std::string_view WithoutExtension(std::string_view text) {
     bool same = true;
     for (std::size_t i = 0; i < mark.size(); ++i)
       same = same && std::tolower(static_cast<unsigned char>(tail[i])) == mark[i];
-    std::string_view number = Trim(head.substr(0, head.size() - mark.size()));
+    std::string_view number = TrimSpaces(head.substr(0, head.size() - mark.size()));
     // "x" and "#" may stand right after the number; a word needs a blank.
     bool apart = mark.size() == 1 || head[head.size() - mark.size() - 1] == ' ';
     if (same && apart && !number.empty() && !IsAsciiLetter(number.back())) return number;
@@ -65,7 +60,7 @@ std::string_view WithoutExtension(std::string_view text) {
 }  // namespace
 
 bool LooksLikePhone(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   std::string_view number = WithoutExtension(text);
   if (number.empty() || !(IsDigit(number[0]) || number[0] == '+' || number[0] == '(')) return false;
   int digits = 0, letters = 0;
@@ -82,7 +77,7 @@ bool LooksLikePhone(std::string_view text) {
 }
 
 bool LooksLikeEmail(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   std::size_t at = text.find('@');
   if (at == std::string_view::npos || at == 0 || text.find(' ') != std::string_view::npos ||
       text.find('@', at + 1) != std::string_view::npos)
@@ -94,13 +89,13 @@ bool LooksLikeEmail(std::string_view text) {
 }
 
 bool LooksLikeUrl(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   return text.find(' ') == std::string_view::npos &&
          (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://") || StartsWithNoCase(text, "www."));
 }
 
 std::string DateFromCard(std::string_view text, int currentYear) {
-  text = Trim(text);
+  text = TrimSpaces(text);
   bool noYear = text.size() == 7 && text.starts_with("--");
   if (!noYear && text.size() != 8) return {};
   std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
@@ -127,7 +122,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
   std::vector<std::string_view> parts;
   while (true) {
     std::size_t at = text.find(separator);
-    parts.push_back(Trim(text.substr(0, at)));
+    parts.push_back(TrimSpaces(text.substr(0, at)));
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + separator.size());
   }
@@ -159,7 +154,7 @@ bool SplitRegionCode(std::string_view text, Address& a) {
 }  // namespace
 
 std::optional<Address> ReadLocalityLine(std::string_view line) {
-  std::vector<std::string_view> parts = SplitAt(Trim(line), ", ");
+  std::vector<std::string_view> parts = SplitAt(TrimSpaces(line), ", ");
   Address a;
   a.locality = parts[0];
   if (parts.size() == 1) return a;
@@ -174,7 +169,7 @@ std::optional<Address> ReadLocalityLine(std::string_view line) {
 Address SplitLocality(std::string_view line) {
   if (std::optional<Address> a = ReadLocalityLine(line)) return *a;
   Address whole;
-  whole.locality = Trim(line);
+  whole.locality = TrimSpaces(line);
   return whole;
 }
 
@@ -258,12 +253,12 @@ CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries, int
   CardLines lines;
   for (int n = 1; n <= kLineCount; ++n) {
     CardLine& l = lines[std::size_t(n)];
-    std::string_view text = Trim(card.Line(n));
+    std::string_view text = TrimSpaces(card.Line(n));
     l.bytes = std::string(text);
     if (text.empty()) continue;
     for (NoteEntry& e : entries) {
       if (e.used || !CutLabel(n, e.label) || e.value.size() <= LineWidth(n)) continue;
-      if (Trim(std::string_view(e.value).substr(0, LineWidth(n))) != text) continue;
+      if (TrimSpaces(std::string_view(e.value).substr(0, LineWidth(n))) != text) continue;
       e.used = true;
       l.bytes = e.value;
       l.label = e.label;

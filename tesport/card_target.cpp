@@ -1,7 +1,7 @@
 #include "tesport/card_target.h"
 
 #include "common/card.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
 
 namespace tessel::tesport {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 
 namespace tessel::tesport {
 

@@ -3,16 +3,9 @@
 #include <array>
 
 #include "tesport/contact.h"
+#include "tesport/text_trim.h"
 
 namespace tessel::tesport {
-namespace {
-
-std::string_view SkipBom(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return bytes;
-}
-
-}  // namespace
 
 char DetectDelimiter(std::string_view bytes) {
   bytes = SkipBom(bytes);

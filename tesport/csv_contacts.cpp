@@ -5,6 +5,7 @@
 
 #include "tesport/card_look.h"
 #include "tesport/csv.h"
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
@@ -151,11 +152,7 @@ Column ClassifyHeader(std::string_view header) {
 
 namespace {
 
-std::string TrimText(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
+std::string TrimText(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 std::string Join(std::string_view a, std::string_view b, std::string_view separator) {
   if (a.empty()) return std::string(b);

@@ -83,8 +83,8 @@ std::string ExportCsv(const CardsWithNotes& file) {
 
 dosfile::FileStatus ExportVdir(const CardsWithNotes& file, const std::string& folder, dosfile::FileOps& ops) {
   struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) {
-    if (::mkdir(folder.c_str(), 0777) != 0) return dosfile::FileStatus::Failed("Export", folder, "mkdir", errno);
+  if (ops.Stat(folder, &st) != 0) {
+    if (ops.Mkdir(folder, 0777) != 0) return dosfile::FileStatus::Failed("Export", folder, "mkdir", errno);
   } else if (!S_ISDIR(st.st_mode)) {
     return dosfile::FileStatus::Failed("Export", folder, "open", ENOTDIR);
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/card.h"
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "common/note_slot.h"
 #include "tesport/sources.h"
 

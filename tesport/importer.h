@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "tesport/card_layout.h"
 
 namespace tessel::tesport {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tesport/command_line.h"
 
 int main(int argc, char** argv) {

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "common/note_slot.h"
+#include "tesport/text_trim.h"
 
 namespace tessel::tesport {
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -34,7 +29,7 @@ std::vector<NoteEntry> ReadNoteEntries(const std::vector<std::string_view>& line
     std::string_view line = lines[i];
     std::string_view label = EntryLabel(line);
     if (!label.empty()) {
-      entries.push_back({std::string(label), std::string(Trim(line.substr(label.size() + 1))), i, i});
+      entries.push_back({std::string(label), std::string(TrimSpaces(line.substr(label.size() + 1))), i, i});
       open = true;
       continue;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tesport/contact.h"
 #include "tesport/vcard_reader.h"
 

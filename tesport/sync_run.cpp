@@ -58,9 +58,9 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder.ends_with("/") ? folder + name : folder + "/" + name;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ops.Stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -143,7 +143,7 @@ class SyncRun {
  private:
   // The lock, the folders, and what a run cut short left behind.
   void Prepare() {
-    if (!IsFolder(vdir_)) throw Refusal{vdir_ + ": no such folder (the vdir that vdirsyncer keeps); nothing done."};
+    if (!IsFolder(vdir_, ops_)) throw Refusal{vdir_ + ": no such folder (the vdir that vdirsyncer keeps); nothing done."};
     if (lock_.Take(target_.CardPath()) == CardLockResult::InUse)
       throw Refusal{target_.CardPath() + ": File In Use (tessel has it open); nothing done. Leave the file in "
                     "tessel first."};
@@ -177,11 +177,11 @@ class SyncRun {
     target_ = CardTargetNamed(target_, target_.baseName);
     // No more is read than a card file and its notes can hold.
     struct stat st;
-    if (target_.exists && ::stat(target_.CardPath().c_str(), &st) == 0 &&
+    if (target_.exists && ops_.Stat(target_.CardPath(), &st) == 0 &&
         std::uintmax_t(st.st_size) >= std::uintmax_t(kMaxCards + 1) * kRecordSize)
       throw Refusal{target_.CardPath() + " holds more than " + std::to_string(kMaxCards) + " cards (" +
                     std::to_string(st.st_size) + " bytes); nothing done."};
-    if (::stat(noteFile_.c_str(), &st) == 0 && std::uintmax_t(st.st_size) >= std::uintmax_t(kMaxNotes + 1) * kNoteSlotSize)
+    if (ops_.Stat(noteFile_, &st) == 0 && std::uintmax_t(st.st_size) >= std::uintmax_t(kMaxNotes + 1) * kNoteSlotSize)
       throw Refusal{noteFile_ + " holds more than " + std::to_string(kMaxNotes) + " notes (" + std::to_string(st.st_size) +
                     " bytes); nothing done."};
     if (target_.exists) {
@@ -191,7 +191,7 @@ class SyncRun {
         throw Refusal{target_.CardPath() + " is not a whole number of cards (" + std::to_string(cardBytes_->size()) +
                       " bytes, not a multiple of 256); nothing done."};
     }
-    if (::access(noteFile_.c_str(), F_OK) == 0) {
+    if (ops_.Access(noteFile_, F_OK) == 0) {
       noteBytes_ = std::string();
       dosfile::FileStatus status = dosfile::ReadWholeFile(noteFile_, *noteBytes_, kAction, ops_);
       if (!status) throw Refusal{"cannot read " + status.detail + "; nothing done."};
@@ -295,7 +295,7 @@ class SyncRun {
 
   std::string NewUid(const CardRecord& record) {
     std::string base = CardUids({record})[0], uid = base;
-    for (int n = 2; usedUids_.count(uid) || ::access(PathOf(uid + ".vcf").c_str(), F_OK) == 0; ++n)
+    for (int n = 2; usedUids_.count(uid) || ops_.Access(PathOf(uid + ".vcf"), F_OK) == 0; ++n)
       uid = base + "-" + std::to_string(n);
     usedUids_.insert(uid);
     return uid;
@@ -541,7 +541,7 @@ class SyncRun {
   void Write() {
     if (cardsChanged_) {
       TwoFileStep step = Files();
-      if (::mkdir(stateFolder_.c_str(), 0777) != 0 && errno != EEXIST)
+      if (ops_.Mkdir(stateFolder_, 0777) != 0 && errno != EEXIST)
         throw Refusal{"sync failed: " + stateFolder_ + ": mkdir: " + std::strerror(errno) + "; nothing changed."};
       dosfile::FileStatus status = RunTwoFileStep(stateFolder_, step, ops_);
       if (!status) throw Refusal{"sync failed: " + status.detail + "; the card and note files are as they were."};
@@ -555,7 +555,7 @@ class SyncRun {
         throw Refusal{"sync failed: " + PathOf(file) + ": delete: " + std::strerror(errno) +
                       "; the next sync finishes the work."};
     if (pairWrites_.empty() && keptPairs_.size() == pairs_.size()) return;
-    if (::mkdir(stateFolder_.c_str(), 0777) != 0 && errno != EEXIST)
+    if (ops_.Mkdir(stateFolder_, 0777) != 0 && errno != EEXIST)
       throw Refusal{"sync failed: " + stateFolder_ + ": mkdir: " + std::strerror(errno) + "; the next sync finishes the work."};
     writes.clear();
     for (const SyncPair& pair : pairWrites_) {

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
+#include "common/safe_writer.h"
 
 namespace tessel::tesport {
 

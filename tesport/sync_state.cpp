@@ -106,7 +106,7 @@ dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::
   };
   for (const FileWrite& w : writes) {
     struct stat st;
-    const bool exists = ::stat(w.path.c_str(), &st) == 0;
+    const bool exists = ops.Stat(w.path, &st) == 0;
     if (exists && ops.Access(w.path, W_OK) != 0) return fail(w.path, "open", errno);
     // A leftover temp file (or anything planted under its name) is
     // removed, never written through.
@@ -152,10 +152,10 @@ dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::
     folders.insert(slash == std::string::npos ? "." : slash == 0 ? "/" : writes[i].path.substr(0, slash));
   }
   for (const std::string& folder : folders) {
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ops.Open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (dir >= 0) {
       ops.Fsync(dir);
-      ::close(dir);
+      ops.Close(dir);
     }
   }
   return dosfile::FileStatus::Ok();

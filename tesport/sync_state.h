@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
+#include "common/safe_writer.h"
 #include "common/sync_journal.h"
 #include "tesport/sync_card.h"
 

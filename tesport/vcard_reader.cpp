@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
@@ -18,16 +19,7 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view SkipBom(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return bytes;
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "common/console/write_all.h"
 #include "common/program_info.h"
 
@@ -52,18 +52,6 @@ std::unique_ptr<Interpreter> MakePrinter(Form form, double softFontPitch, long m
   }
   printer->LimitPages(maxPages);
   return printer;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -181,23 +169,34 @@ std::string RememberSoftFontPitch(const std::string& stateDir, double pitch) {
 
 namespace {
 
+// How the filter fails: the words after "tesprint: ", the exit status, and
+// whether the usage follows. Every error of a run is thrown as one and told
+// in RunFilter; notices that do not end the run go to the error stream as
+// they come.
+struct FilterFailure {
+  std::string message;
+  int status = kFailed;
+  bool withUsage = false;
+};
+
+[[noreturn]] void Fail(std::string message, int status = kFailed, bool withUsage = false) {
+  throw FilterFailure{std::move(message), status, withUsage};
+}
+
+void Notice(std::ostream& err, std::string_view text) { err << "tesprint: " << text << "\n"; }
+
 int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
            const std::string& stateDir) {
   FilterOptions options;
-  if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty()) {
-    err << "tesprint: " << problem << "\n" << kUsageText;
-    return kUsage;
-  }
+  if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty())
+    Fail(std::move(problem), kUsage, true);
   // The answers to --help and --version go to standard output, as every
   // program of the family gives them.
   if (options.help || options.version) {
     const std::string text = options.help ? std::string(kUsageText) : "tesprint " + std::string(Version()) + "\n";
     return console::WriteAll(outFd, text.data(), text.size()) ? kPrinted : kFailed;
   }
-  if (options.output.empty() && isatty(outFd)) {
-    err << "tesprint: will not write PDF to a terminal; use -o FILE or a pipe\n";
-    return kUsage;
-  }
+  if (options.output.empty() && isatty(outFd)) Fail("will not write PDF to a terminal; use -o FILE or a pipe", kUsage);
   if (options.softFontPitch == 0) options.softFontPitch = RememberedSoftFontPitch(stateDir);
   if (options.softFontPitch == 0) options.softFontPitch = kDefaultSoftFontPitch;
 
@@ -205,10 +204,7 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   const bool ownInput = !options.input.empty() && options.input != "-";
   if (ownInput) {
     fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      err << "tesprint: " << options.input << ": " << std::strerror(errno) << "\n";
-      return kFailed;
-    }
+    if (fd < 0) Fail(options.input + ": " + std::strerror(errno));
   }
 
   // The job is read and interpreted piece by piece; its form is found from
@@ -217,14 +213,12 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   std::string start;
   long long total = 0;
   char buffer[65536];
-  bool readFailed = false;
+  int readError = 0;
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      err << "tesprint: " << (ownInput ? options.input : "standard input") << ": "
-          << std::strerror(errno) << "\n";
-      readFailed = true;
+      readError = errno;
       break;
     }
     if (n == 0) break;
@@ -241,11 +235,8 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
     if (printer->tooManyPages()) break;  // the rest cannot change the answer
   }
   if (ownInput) close(fd);
-  if (readFailed) return kFailed;
-  if (total == 0) {
-    err << "tesprint: the print job is empty; no PDF written\n";
-    return kEmpty;
-  }
+  if (readError != 0) Fail((ownInput ? options.input : "standard input") + ": " + std::strerror(readError));
+  if (total == 0) Fail("the print job is empty; no PDF written", kEmpty);
   if (!printer) {
     const Form form = options.form == Form::kFoundFromBytes ? FormOfJob(start) : options.form;
     printer = MakePrinter(form, options.softFontPitch, options.maxPages);
@@ -254,21 +245,16 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
 
   PrintedJob job = printer->Finish();
   if (job.tooManyPages) {
-    err << "tesprint: the print job has more than " << options.maxPages
-        << (options.maxPages == 1 ? " page" : " pages") << " (--max-pages); no PDF written\n";
-    return kFailed;
+    Fail("the print job has more than " + std::to_string(options.maxPages) +
+         (options.maxPages == 1 ? " page" : " pages") + " (--max-pages); no PDF written");
   }
-  if (std::string unknown = job.unknown.Summary(); !unknown.empty()) {
-    err << "tesprint: " << unknown << "\n";
-  }
+  if (std::string unknown = job.unknown.Summary(); !unknown.empty()) Notice(err, unknown);
   if (job.downloadedSoftFontPitch > 0) {
-    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch);
-        !problem.empty()) {
-      err << "tesprint: the soft font's pitch is not remembered: " << problem << "\n";
-    }
+    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch); !problem.empty())
+      Notice(err, "the soft font's pitch is not remembered: " + problem);
   }
   if (job.pages.empty()) {
-    err << "tesprint: the print job (" << total << " bytes) puts nothing on paper; no PDF written\n";
+    Notice(err, "the print job (" + std::to_string(total) + " bytes) puts nothing on paper; no PDF written");
     return kPrinted;
   }
   std::string pdf;
@@ -277,21 +263,16 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   } catch (const std::bad_alloc&) {
     throw;  // told as every full memory is
   } catch (const std::exception& e) {
-    err << "tesprint: " << e.what() << "\n";
-    return kFailed;
+    Fail(e.what());
   }
   if (options.output.empty()) {
-    if (!WriteAll(outFd, pdf)) {
-      err << "tesprint: standard output: " << std::strerror(errno) << "\n";
-      return kFailed;
-    }
+    if (!console::WriteAll(outFd, pdf.data(), pdf.size())) Fail(std::string("standard output: ") + std::strerror(errno));
     return kPrinted;
   }
   try {
     WriteNewFile(options.output, pdf);
   } catch (const std::system_error& e) {
-    err << "tesprint: " << e.what() << "\n";
-    return kFailed;
+    Fail(e.what());
   }
   return kPrinted;
 }
@@ -300,12 +281,16 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
 
 int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
               const std::string& stateDir) {
-  // Memory that runs out anywhere ends the job as a failure: nothing has
-  // been written then, as the PDF is written only once it is whole.
   try {
     return Filter(argc, argv, inFd, outFd, err, stateDir);
+  } catch (const FilterFailure& failure) {
+    Notice(err, failure.message);
+    if (failure.withUsage) err << kUsageText;
+    return failure.status;
   } catch (const std::bad_alloc&) {
-    err << "tesprint: out of memory; no PDF written\n";
+    // Memory that runs out anywhere ends the job as a failure: nothing has
+    // been written then, as the PDF is written only once it is whole.
+    Notice(err, "out of memory; no PDF written");
     return kFailed;
   }
 }

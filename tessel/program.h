@@ -7,6 +7,7 @@
 
 #include "common/console/console.h"
 #include "kit/kit.h"
+#include "tessel/editor/call_outs.h"
 #include "tessel/editor/editor_state.h"
 #include "tessel/editor/view_state.h"
 #include "tessel/notes/note_state.h"
@@ -20,7 +21,8 @@
 namespace tessel {
 
 struct Program {
-  explicit Program(console::Console& console) : console(console), kit(console) {}
+  // Fills callOuts with the subsystems above the editors.
+  explicit Program(console::Console& console);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -50,6 +52,8 @@ struct Program {
   print::PrintState print;
   // Utilities: where the help file is looked for.
   utilities::HelpState help;
+  // How the editors reach the subsystems above them.
+  editor::CallOuts callOuts;
 };
 
 // Ends the program from deep inside (the "Can't load" stop, the quit menu,

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "tesview/record_search.h"
 #include "tesview/viewer.h"
 

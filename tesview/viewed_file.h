@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_ops.h"
+
 namespace tessel::tesview {
 
 // Owns its descriptor: it is closed at the latest when the file goes away.
@@ -13,6 +15,7 @@ struct ViewedFile {
   ViewedFile(const ViewedFile&) = delete;
   ViewedFile& operator=(const ViewedFile&) = delete;
 
+  dosfile::FileOps* ops = &dosfile::RealFileOps();
   int fd = -1;
   std::string name;  // as it is spelt on disk
   int64_t recordCount = 0;
@@ -25,8 +28,8 @@ enum class OpenOutcome {
 };
 
 // Closes the previous file, finds `name` without regard to case in the
-// current directory and opens it.
-OpenOutcome OpenViewedFile(ViewedFile& file, const std::string& name);
+// current directory and opens it; the file is read through `ops`.
+OpenOutcome OpenViewedFile(ViewedFile& file, const std::string& name, dosfile::FileOps& ops = dosfile::RealFileOps());
 void CloseViewedFile(ViewedFile& file);
 
 // Reads record `number` (1-based) into `buffer` (256 bytes). Bytes the file

@@ -11,7 +11,22 @@
 
 namespace tessel::editor {
 
-struct EditorState {
+// What a call of the line editor takes and gives back, besides the text:
+// the mode, the cursor column, the key that ended the edit and the exit
+// code (see lineexit).
+struct LineEditState {
+  bool insertMode = false;
+  // 1-based column in the field; 0 means: take it from the screen cursor.
+  int cursorColumn = 0;
+  // The key that ended the last line-editor call, and its text.
+  int lastKey = 0;
+  std::string keyText;
+  int exitCode = 0;
+};
+
+// The record, memo and note editors keep the line editor's state here
+// (the LineEditState part) from one call to the next.
+struct EditorState : LineEditState {
   // Lines 1-5 copied by Alt+B (Alt+O pastes them back).
   std::array<std::string, 5> recordClipboard{
       std::string(kFieldWidth, ' '), std::string(kFieldWidth, ' '), std::string(kFieldWidth, ' '),
@@ -22,13 +37,6 @@ struct EditorState {
   std::string valueText;
   // The character store of F12; a blank means "pick up the next one".
   char charStore = ' ';
-  bool insertMode = false;
-  // 1-based column in the field; 0 means: take it from the screen cursor.
-  int cursorColumn = 0;
-  // The key that ended the last line-editor call, and its text.
-  int lastKey = 0;
-  std::string keyText;
-  int exitCode = 0;
   // A key already read that the line editor acts on before it waits for
   // another (the note editor hands one on after a message it held up).
   std::optional<console::Key> pendingKey;

@@ -13,12 +13,11 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/store/card_lock.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::editor {
 namespace {
 
-constexpr int kPickerWindow = 1;
-constexpr int kConfirmWindow = 3;
 constexpr console::Attribute kPickerColour = 0x1F;
 constexpr console::Attribute kPickerTextColour = 0x17;
 constexpr int kPickListOption = 0x17;
@@ -28,7 +27,7 @@ constexpr int kConfirmOptions = 0x0569;
 std::string PickFromList(Program& program, int count, const std::vector<std::string>& entries) {
   int scroll = 0, item = 1, status = kit::liststatus::GoingOn;
   while (status == kit::liststatus::GoingOn)
-    kit::PickList(program.kit, kPickerWindow, scroll, kPickListOption, count, entries, item, status);
+    kit::PickList(program.kit, windows::kFilePicker, scroll, kPickListOption, count, entries, item, status);
   if (status != kit::liststatus::Picked || item < 1 || item > count) return "";
   return entries[std::size_t(item - 1)];
 }
@@ -98,7 +97,7 @@ std::string FilePicker(Program& program, const std::string& pattern, PickerMode 
 
   kit::MouseRangeX(program.kit, 32, 144);
   kit::MouseRangeY(program.kit, 40, 160);
-  int window = kPickerWindow;
+  int window = windows::kFilePicker;
   kit::MakeWindow(program.kit, 4, 5, 19, 22, 1, kPickerColour, PickerTitle(mode), window);
   std::string result;
   if (window > 0) {
@@ -112,7 +111,7 @@ std::string FilePicker(Program& program, const std::string& pattern, PickerMode 
       result = picked;
   }
   kit::HideMouse(program.kit);
-  kit::RemoveWindow(program.kit, kPickerWindow);
+  kit::RemoveWindow(program.kit, windows::kFilePicker);
   return result;
 }
 
@@ -128,7 +127,7 @@ dosfile::FileStatus DeleteCardFile(const std::string& name, dosfile::FileOps& op
 bool ConfirmDelete(Program& program) {
   std::string answer = " ";
   std::string field = "Y";
-  int window = kConfirmWindow;
+  int window = windows::kConfirmDelete;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "Y to Confirm, N to Cancel", window);
   if (window > 0) {
     kit::PrintInWindow(program.kit, window, " Please confirm your decision to DELETE: ");

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;

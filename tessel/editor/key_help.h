@@ -2,6 +2,7 @@
 // commands in the upper left (kit window 2). Editing goes on while it is
 // shown; F1 again, Esc, Alt+M, Alt+V and the menus close it.
 #pragma once
+#include "tessel/window_numbers.h"
 
 namespace tessel {
 struct Program;
@@ -9,7 +10,7 @@ struct Program;
 
 namespace tessel::editor {
 
-inline constexpr int kKeyHelpWindowNumber = 2;
+inline constexpr int kKeyHelpWindowNumber = windows::kKeyHelp;
 
 // Draws the window and sets helpWindowOpen.
 void ShowKeyHelp(Program& program);

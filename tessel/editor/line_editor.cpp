@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "tessel/editor/call_outs.h"
+#include "tessel/editor/line_end_key.h"
 #include "tessel/editor/screen_primitives.h"
-#include "tessel/notes/line_end_key.h"
 #include "tessel/program.h"
 
 namespace tessel::editor {
@@ -277,8 +277,12 @@ void SetCursorShape(Program& program, bool insertMode) {
   program.screen().SetCursorShape(shape.start, shape.end);
 }
 
-void LineEditor(Program& program, int& key, std::string& keyText, std::string& text, int& exitCode,
-                std::string& noteArg, int left, int right, int& cursorColumn, bool& insertMode) {
+void LineEditor(Program& program, LineEditState& state, std::string& text, std::string& carry, int left, int right) {
+  int& key = state.lastKey;
+  std::string& keyText = state.keyText;
+  int& exitCode = state.exitCode;
+  int& cursorColumn = state.cursorColumn;
+  bool& insertMode = state.insertMode;
   console::Screen& screen = program.screen();
   const int width = right - left + 1;
   Edit edit{program, key,  keyText, exitCode, cursorColumn, insertMode, text, screen.cursorRow(),
@@ -322,7 +326,7 @@ void LineEditor(Program& program, int& key, std::string& keyText, std::string& t
     }
     if (cursorColumn <= width) return;
     if (edit.row <= 22) screen.MoveCursor(edit.row + 1, left);
-    notes::LineEndKey(program, key, keyText, text, exitCode, noteArg, insertMode, program.view.cursorBottomLine);
+    LineEndKey(program, state, text, carry);
     if (exitCode != lineexit::None) return;
     // The key after the full line types nothing: the line keeps its last
     // word, and the key does what it does with the cursor on the last

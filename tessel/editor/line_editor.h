@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/console/screen.h"
+#include "tessel/editor/editor_state.h"
 
 namespace tessel {
 struct Program;
@@ -39,12 +40,12 @@ console::CursorShape OverwriteCursor(int bottomLine);
 void SetCursorShape(Program& program, bool insertMode);
 
 // Edits `text` in the field from column `left` to column `right` of the
-// cursor's row, in the colour the caller selected. `key`/`keyText` come
-// back as the key that ended the edit; `cursorColumn` is 1-based in the
-// field (0: take it from the screen cursor). With noteMode set the line
-// editor works for the note editor; `noteArg` is the word carried by the
-// note editor's wrap step.
-void LineEditor(Program& program, int& key, std::string& keyText, std::string& text, int& exitCode,
-                std::string& noteArg, int left, int right, int& cursorColumn, bool& insertMode);
+// cursor's row, in the colour the caller selected. `state.lastKey` and
+// `keyText` come back as the key that ended the edit, `exitCode` as what
+// the editors do next; `cursorColumn` is 1-based in the field (0: take it
+// from the screen cursor). With noteMode set the line editor works for
+// the note editor; `carry` is the word carried by the note editor's wrap
+// step.
+void LineEditor(Program& program, LineEditState& state, std::string& text, std::string& carry, int left, int right);
 
 }  // namespace tessel::editor

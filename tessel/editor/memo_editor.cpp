@@ -53,8 +53,7 @@ bool EditMemoLine(Program& program, int memo, std::string& text) {
   std::string carry;
   do {
     state.exitCode = lineexit::Escape;  // Right past the last column ends memo editing
-    LineEditor(program, state.lastKey, state.keyText, text, state.exitCode, carry, kMemoLeft, kMemoRight,
-               state.cursorColumn, state.insertMode);
+    LineEditor(program, state, text, carry, kMemoLeft, kMemoRight);
   } while (!EndsMemoEdit(state.lastKey));
   switch (state.lastKey) {
     case AltA: InsertValue(program, text, int(kMemoWidth)); break;

@@ -13,7 +13,6 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/recordops/memo_swap.h"
 
 namespace tessel::editor {
 namespace {
@@ -87,8 +86,7 @@ bool EditLine(Program& program, int line, std::string& text) {
   EditorState& state = program.editor;
   std::string carry;
   do {
-    LineEditor(program, state.lastKey, state.keyText, text, state.exitCode, carry, kFieldLeft, kFieldRight,
-               state.cursorColumn, state.insertMode);
+    LineEditor(program, state, text, carry, kFieldLeft, kFieldRight);
   } while (!EndsLineEdit(state.lastKey));
   switch (state.lastKey) {
     case AltA: InsertValue(program, text, int(kFieldWidth)); break;
@@ -146,7 +144,7 @@ int Dispatch(Program& program, int line, const std::string& text) {
     case F1: ToggleKeyHelp(program); return line;
     case F5:
     case AltN: NoteWindow(program); return line;
-    case AltComma: recordops::MemoSwapKey(program); return line;
+    case AltComma: SwapMemosFromEditor(program); return line;
     case AltF: WriteRecordText(program); return line;
     case Up:
       if (line > 1) return line - 1;

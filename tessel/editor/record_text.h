@@ -4,7 +4,8 @@
 #include <string>
 
 #include "common/card.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel {
 struct Program;

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "tessel/editor/call_outs.h"
 #include "tessel/editor/memo_editor.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
-#include "tessel/utilities/pictures.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::editor {
 namespace {
@@ -18,7 +19,6 @@ constexpr int kCardText = 28;      // first text column
 constexpr int kCardRight = 63;     // right edge
 constexpr int kCardWidth = 35;
 constexpr std::array<int, 4> kCardTops = {-1, 7, 15, 23};
-constexpr int kKeyHelpWindow = 2;
 
 // The end box stands where the file has no further records. Its two
 // captions alternate on every drawing, so paging against either end of the
@@ -118,12 +118,12 @@ void ShowTitleScreen(Program& program, bool& shown) {
   screen.Clear(kBackgroundColour);
   SetColour(program, kBackgroundColour);
   int row = 3;
-  utilities::DrawEmblem(program, row, 4);
+  DrawEmblem(program, row, 4);
   SetColour(program, kBlankingColour);
   row = 1;
-  utilities::DrawEmblem(program, row, 1);
+  DrawEmblem(program, row, 1);
   BevelBox(program, 3, 18, 19, 58);
-  utilities::DrawBanner(program);
+  DrawBanner(program);
 }
 
 void DrawStatusPanel(Program& program) {
@@ -147,7 +147,7 @@ void DrawStatusPanel(Program& program) {
 
 void DrawCardFrames(Program& program) {
   for (int top : kCardTops) DrawFrame(program, top);
-  utilities::DrawAboutBox(program);
+  DrawAboutBox(program);
 }
 
 void DrawMemoWindow(Program& program) { BevelBox(program, 8, 2, 4, 20); }
@@ -222,7 +222,7 @@ void ShowMarkedLine(Program& program) {
 
 void CloseKeyHelp(Program& program) {
   if (!program.editor.helpWindowOpen) return;
-  kit::RemoveWindow(program.kit, kKeyHelpWindow);
+  kit::RemoveWindow(program.kit, windows::kKeyHelp);
   program.editor.helpWindowOpen = false;
 }
 
@@ -231,10 +231,10 @@ void HideMemoWindow(Program& program) {
   for (int row = 8; row <= 13; ++row) PrintAt(program, row, 2, std::string(22, ' '));
   SetColour(program, kBackgroundColour);
   int row = 3;
-  utilities::DrawEmblem(program, row, 4);
+  DrawEmblem(program, row, 4);
   SetColour(program, kBlankingColour);
   row = 1;
-  utilities::DrawEmblem(program, row, 1);
+  DrawEmblem(program, row, 1);
   SetColour(program, kLabelColour);
   for (int r = 8; r <= 13; ++r) PrintAt(program, r, 18, "\xB3     ");
   PrintAt(program, 14, 74, "MENU ", kPanelColour);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/console/console.h"
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;

@@ -339,8 +339,7 @@ void NoteSession::Run(std::string_view title, std::string_view message) {
     // line 1 comes back to 1 with the error tone.
     screen.MoveCursor(row_, kLeft + state_.cursorColumn - 1);
     screen.ShowCursor(false);
-    editor::LineEditor(program_, state_.lastKey, state_.keyText, Current(), state_.exitCode, carry_, kLeft, kRight,
-                       state_.cursorColumn, state_.insertMode);
+    editor::LineEditor(program_, state_, Current(), carry_, kLeft, kRight);
     ActOnKey();
     ActOnExitCode();
   } while (state_.lastKey != Esc);

@@ -6,7 +6,7 @@
 #pragma once
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tessel/notes/note_state.h"
 
 namespace tessel {

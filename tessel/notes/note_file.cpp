@@ -76,20 +76,14 @@ dosfile::FileStatus ReadNoteSlot(const NoteFile& file, int slot, NoteText& lines
       return FileStatus::Failed(kAction, file.name, "seek", error);
     }
     raw.resize(kNoteSlotSize);
-    std::size_t got = 0;
-    while (got < kNoteSlotSize) {
-      const ssize_t n = ops.Read(fd, raw.data() + got, kNoteSlotSize - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ops.Close(fd);
-        raw.clear();
-        return FileStatus::Failed(kAction, file.name, "read", error);
-      }
-      if (n == 0) break;
-      got += std::size_t(n);
+    const ssize_t got = dosfile::ReadFully(ops, fd, raw.data(), kNoteSlotSize);
+    if (got < 0) {
+      const int error = errno;
+      ops.Close(fd);
+      raw.clear();
+      return FileStatus::Failed(kAction, file.name, "read", error);
     }
-    raw.resize(got);
+    raw.resize(std::size_t(got));
     ops.Close(fd);
   }
   lines = DecodeNoteSlot(raw);
@@ -138,15 +132,10 @@ FileStatus WriteWithSlot(int in, const std::string& name, std::uint64_t size, in
   if (status) status = writer.Write(slotBytes);
   // A short tail after the whole slots stays after them.
   std::string tail(std::size_t(size - whole), '\0');
-  std::size_t got = 0;
-  while (status && got < tail.size()) {
-    const ssize_t n = ops.Pread(in, tail.data() + got, tail.size() - got, off_t(whole + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileStatus::Failed(kAction, name, "read", errno);
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  if (status) status = writer.Write(tail.data(), got);
+  if (!status) return status;
+  const ssize_t got = dosfile::PreadFully(ops, in, tail.data(), tail.size(), off_t(whole));
+  if (got < 0) return FileStatus::Failed(kAction, name, "read", errno);
+  status = writer.Write(tail.data(), std::size_t(got));
   return status;
 }
 
@@ -155,14 +144,8 @@ bool SlotHolds(int in, std::uint64_t size, int slot, const std::string& slotByte
   const std::uint64_t start = std::uint64_t(slot - 1) * kNoteSlotSize;
   if (start + kNoteSlotSize > size) return false;
   std::string stored(kNoteSlotSize, '\0');
-  std::size_t got = 0;
-  while (got < stored.size()) {
-    const ssize_t n = ops.Pread(in, stored.data() + got, stored.size() - got, off_t(start + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += std::size_t(n);
-  }
-  return stored == slotBytes;
+  return dosfile::PreadFully(ops, in, stored.data(), stored.size(), off_t(start)) == ssize_t(stored.size()) &&
+         stored == slotBytes;
 }
 
 }  // namespace

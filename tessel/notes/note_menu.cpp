@@ -4,6 +4,7 @@
 #include "kit/kit.h"
 #include "tessel/print/note_printing.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::notes {
 namespace {
@@ -13,7 +14,6 @@ constexpr console::Attribute kMenuColour = 0x1F;
 constexpr int kF5Bit = kit::menukey::F1 << 4;
 constexpr int kF5Report = 0x3F00;
 // The printer status window that the ready-printer prompt leaves open.
-constexpr int kPrinterStatusWindow = 3;
 
 enum Choice { kReturn = 1, kAbandon, kLaser, kDotMatrix, kImport };
 
@@ -51,7 +51,7 @@ void NoteMenu(Program& program, int& key, bool& abandonChanges, NoteLines& noteL
     case kImport: import = ImportTextFile(program, noteLines, ops); break;
     default: break;
   }
-  kit::RemoveWindow(program.kit, kPrinterStatusWindow);
+  kit::RemoveWindow(program.kit, windows::kPrintStatus);
 }
 
 }  // namespace tessel::notes

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tessel/notes/note_state.h"
 #include "tessel/notes/note_text.h"
 

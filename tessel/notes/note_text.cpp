@@ -74,18 +74,17 @@ dosfile::FileStatus ReadTextFile(const std::string& name, NoteLines& noteLines, 
   bool empty = true;
   char piece[kReadPiece];
   while (!import.Done()) {
-    const ssize_t got = ops.Read(fd, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = dosfile::ReadFully(ops, fd, piece, sizeof piece);
     if (got < 0) {
       status = FileStatus::Failed("Import", name, "read", errno);
       ops.Close(fd);
       return status;
     }
-    // A file that ends before its Ctrl+Z ends the text all the same.
-    if (got == 0) import.Finish();
     if (got > 0) empty = false;
     for (ssize_t i = 0; i < got && import.Take(static_cast<unsigned char>(piece[i])); ++i) {
     }
+    // A file that ends before its Ctrl+Z ends the text all the same.
+    if (std::size_t(got) < sizeof piece) import.Finish();
   }
   ops.Close(fd);
   // An empty file empties the note; its lines are saved as blanks.

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 #include "common/note_slot.h"
 #include "tessel/notes/note_state.h"
 

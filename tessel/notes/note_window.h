@@ -4,7 +4,8 @@
 #pragma once
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel {
 struct Program;
@@ -12,7 +13,7 @@ struct Program;
 
 namespace tessel::notes {
 
-inline constexpr int kNoteWindow = 6;
+inline constexpr int kNoteWindow = windows::kNote;
 
 // Opens the big window with `title`: kit window 6 from row 2, column 2 to
 // row 24, column 78, single frame, white on blue.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -19,10 +20,6 @@ constexpr int kBoxInside = 59;
 // Code page 437 box characters and the entry marker.
 constexpr char kTopLeft = char(201), kTopRight = char(187), kBottomLeft = char(200), kBottomRight = char(188);
 constexpr char kHorizontal = char(205), kVertical = char(186), kMarker = char(175);
-// Clear the buffer, emphasised off, condensed: what a dot-matrix printer
-// needs to fit the laser page.
-constexpr const char* kDotMatrixCodes = "\x18\x1b" "F\x0f";
-constexpr char kFormFeed = 12;
 
 // A CR written as text goes out as CR LF and puts the counter at 0: an end
 // of line. Each printed line is handed on in one piece.
@@ -68,7 +65,9 @@ void PrintAddressBook(Program& program) {
   PrinterChannel& channel = print.channel;
   const store::RecordTable& table = program.table;
   print.printAborted = false;
-  if (print.promptKey == "D") channel.Text(kDotMatrixCodes);
+  // Clear the buffer, emphasised off, condensed: what a dot-matrix
+  // printer needs to fit the laser page.
+  if (print.job.promptKey == "D") channel.Text(pcl::DotMatrixAddressBook());
 
   const std::string top = Border(kTopLeft, kTopRight);
   const std::string bottom = Border(kBottomLeft, kBottomRight);
@@ -92,7 +91,7 @@ void PrintAddressBook(Program& program) {
     }
     channel.Text(empty);
     channel.Text(bottom);
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
   }
 }
 

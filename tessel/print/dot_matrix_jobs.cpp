@@ -5,18 +5,18 @@
 
 #include "tessel/print/address_block.h"
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kCopiesWindow = 1;
 // Refuses letters, the blank, point, plus and minus with a beep; Ins and
 // Del work. Without the show-text bit the blank field is a default answer.
 constexpr int kCopiesOptions = 0x018A;
 constexpr int kEnvelopeColumn = 40;
-constexpr char kFormFeed = 12;
 
 // The number the text begins with, leading blanks skipped; 0 when there
 // is none. The field holds three characters, so it always fits.
@@ -35,31 +35,23 @@ void PrintDmAddress(Program& program, const CardRecord& record) {
   PrinterChannel& channel = print.channel;
   if (print.envelopeJob) {
     PrintAddressBlock(channel, record, kEnvelopeColumn, print.printAllFiveLines);
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
     return;
   }
-  for (int copy = 0; copy < print.labelCopies; ++copy) {
+  for (int copy = 0; copy < print.job.labelCopies; ++copy) {
     PrintAddressBlock(channel, record, 0, print.printAllFiveLines);
     channel.EndLine();
   }
 }
 
 void AskLabelCopies(Program& program, int entry) {
-  int window = kCopiesWindow;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(),
-                  entry == 13 ? "(Of This Label)" : "(Of Each Label)", window);
   std::string field = "   ";
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "   How many labels would you like to print: ");
-    int position = 1;
-    int exitCode = kit::fieldexit::NotRun;
-    // Enter and Esc both take the field as it then reads.
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kCopiesOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
-  program.print.labelCopies = LeadingNumber(field);
+  // Enter and Esc both take the field as it then reads.
+  kit::AskInPromptLine(program.kit, windows::kCopiesPrompt,
+                       {10, 59, program.view.PopupColour(), entry == 13 ? "(Of This Label)" : "(Of Each Label)",
+                        "   How many labels would you like to print: "},
+                       field, {kCopiesOptions});
+  program.print.job.labelCopies = LeadingNumber(field);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
 }

@@ -6,46 +6,24 @@
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/print/address_block.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kFontWindow = 7;
-constexpr int kSetupErrorWindow = 4;
 constexpr int kFontOptions = 0x0569;
 constexpr int kLaserFontWidth = 29;
 constexpr int kSoftFontWidth = 35;
-constexpr char kFormFeed = 12;
-
-// ESC and the rest of a PCL command as text.
-void Command(PrinterChannel& channel, std::string_view rest) {
-  std::string bytes(1, '\x1b');
-  bytes += rest;
-  channel.Text(bytes);
-}
-
-// ESC, `head`, the number in the print format, `tail`.
-void Command(PrinterChannel& channel, std::string_view head, long number, std::string_view tail) {
-  Command(channel, head);
-  channel.Integer(number);
-  channel.Text(tail);
-}
 
 // "Y" in the one-character field chooses soft font 26.
 bool AskForSoftFont(Program& program) {
   std::string field = "N";
-  int window = kFontWindow;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, 31, "Y for SoftFont N for Resident", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, " Select Previously Downloaded Font? ");
-    int position = 1, exitCode = kit::fieldexit::NotRun;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kFontOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-  }
-  kit::RemoveWindow(program.kit, kFontWindow);
+  kit::AskInPromptLine(program.kit, windows::kFontPrompt,
+                       {10, 59, 31, "Y for SoftFont N for Resident", " Select Previously Downloaded Font? "}, field,
+                       {kFontOptions});
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
   return field == "Y" || field == "y";
@@ -53,11 +31,11 @@ bool AskForSoftFont(Program& program) {
 
 void ShowSetupProblem(Program& program) {
   editor::Beep(program);
-  int window = kSetupErrorWindow;
+  int window = windows::kSetupError;
   kit::MakeWindow(program.kit, 10, 17, 74, 19, 1, 31, "Error", window);
-  kit::PrintInWindow(program.kit, kSetupErrorWindow, std::string(" ") + kPrinterProblemText);
-  program.print.promptKey = WaitForKeystroke(program);
-  kit::RemoveWindow(program.kit, kSetupErrorWindow);
+  kit::PrintInWindow(program.kit, windows::kSetupError, std::string(" ") + kPrinterProblemText);
+  program.print.job.promptKey = WaitForKeystroke(program);
+  kit::RemoveWindow(program.kit, windows::kSetupError);
   program.print.printAborted = true;
 }
 
@@ -69,9 +47,9 @@ void LabelLine(PrinterChannel& channel, const CardRecord* const (&records)[3], i
   std::string text;
   text.reserve(2 * std::size_t(width) + lastWidth + 16);
   text += records[0]->Line(k).substr(0, std::size_t(width));
-  text += "\x1b&a2100H";
+  text += pcl::HorizontalPosition(2100);
   text += records[1]->Line(k).substr(0, std::size_t(width));
-  text += "\x1b&a4100H";
+  text += pcl::HorizontalPosition(4100);
   text += records[2]->Line(k).substr(0, lastWidth);
   channel.Text(text);
   if (endLine) channel.EndLine();
@@ -80,7 +58,7 @@ void LabelLine(PrinterChannel& channel, const CardRecord* const (&records)[3], i
 // A label line with nothing on it: `width` blanks in each column.
 void BlankLabelLine(PrinterChannel& channel, int width, bool endLine) {
   const std::string blanks(std::size_t(width), ' ');
-  channel.Text(blanks + "\x1b&a2100H" + blanks + "\x1b&a4100H" + blanks);
+  channel.Text(blanks + pcl::HorizontalPosition(2100) + blanks + pcl::HorizontalPosition(4100) + blanks);
   if (endLine) channel.EndLine();
 }
 
@@ -103,13 +81,13 @@ CardRecord AllBlankRecord() {
 
 void SetLabelStock(PrintState& print, LabelStock stock) {
   if (stock == LabelStock::Laser) {
-    print.labelTop = 125;
-    print.labelRows = 10;
-    print.labelLeftColumn = 2;
+    print.job.labelTop = 125;
+    print.job.labelRows = 10;
+    print.job.labelLeftColumn = 2;
   } else {
-    print.labelTop = 468;
-    print.labelRows = 9;
-    print.labelLeftColumn = 1;
+    print.job.labelTop = 468;
+    print.job.labelRows = 9;
+    print.job.labelLeftColumn = 1;
   }
 }
 
@@ -118,23 +96,20 @@ void LaserSetup(Program& program, int pageSize, int orientation, int pitch, bool
   PrinterChannel& channel = print.channel;
   print.printAborted = false;
   try {
-    Command(channel, "E");
-    Command(channel, "(10U");
-    print.labelWidth = kLaserFontWidth;
+    channel.Text(pcl::Reset());
+    channel.Text(pcl::SymbolSetPc8());
+    print.job.labelWidth = kLaserFontWidth;
     if (askFont) {
       if (AskForSoftFont(program)) {
-        Command(channel, "(26X");
-        print.labelWidth = kSoftFontWidth;
+        channel.Text(pcl::SoftFont26());
+        print.job.labelWidth = kSoftFontWidth;
       } else {
-        Command(channel, "(3@");
+        channel.Text(pcl::DefaultFont());
       }
     }
-    Command(channel, "&l1E");
-    Command(channel, "&l", pageSize, "");
-    channel.Text("a");
-    channel.Integer(orientation);
-    channel.Text("O");
-    Command(channel, "(s", pitch, "H");
+    channel.Text(pcl::TopMarginOneLine());
+    channel.Text(pcl::PageSizeAndOrientation(pageSize, orientation));
+    channel.Text(pcl::Pitch(pitch));
   } catch (const PrinterError&) {
     ShowSetupProblem(program);
   }
@@ -145,29 +120,29 @@ void PrintLaserEnvelope(Program& program, const std::string& feed) {
   PrinterChannel& channel = print.channel;
   const CardRecord& record = program.table.editRecord;
   print.printAborted = false;
-  Command(channel, "&a0c0R");
-  Command(channel, feed == "C" ? "&a25R" : "&a10R");
+  channel.Text(pcl::Home());
+  channel.Text(pcl::Row(feed == "C" ? 25 : 10));
   const int lines = print.printAllFiveLines ? 5 : 3;
   for (int k = 1; k <= lines; ++k) {
-    Command(channel, "&a3400H");
+    channel.Text(pcl::HorizontalPosition(3400));
     channel.Text(record.Line(k));
     channel.EndLine();
   }
   if (!print.printAllFiveLines) {
     channel.EndLine();
-    Command(channel, "&a3400H");
+    channel.Text(pcl::HorizontalPosition(3400));
     channel.EndLine();
   }
-  Command(channel, "E");
+  channel.Text(pcl::Reset());
 }
 
 void PrintDeposit(Program& program, const std::string& feed) {
   PrinterChannel& channel = program.print.channel;
-  Command(channel, "&l1E");
-  Command(channel, "&a.5R");
+  channel.Text(pcl::TopMarginOneLine());
+  channel.Text(pcl::HalfRow());
   channel.EndLine();
   PrintAddressBlock(channel, program.table.editRecord, feed == "C" ? 30 : 4, program.print.printAllFiveLines);
-  Command(channel, "E");
+  channel.Text(pcl::Reset());
 }
 
 void PrintLabelSheet(Program& program) {
@@ -175,24 +150,24 @@ void PrintLabelSheet(Program& program) {
   PrinterChannel& channel = print.channel;
   const CardRecord* const records[3] = {&program.table.editRecord, &program.table.editRecord,
                                         &program.table.editRecord};
-  const std::size_t width = std::size_t(print.labelWidth);
+  const std::size_t width = std::size_t(print.job.labelWidth);
   print.printAborted = false;
-  Command(channel, "&a", print.labelLeftColumn, "L");
-  Command(channel, "&a", print.labelTop, "V");
-  for (int r = 1; r <= print.labelRows; ++r) {
-    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, width, true);
+  channel.Text(pcl::LeftMargin(print.job.labelLeftColumn));
+  channel.Text(pcl::VerticalPosition(print.job.labelTop));
+  for (int r = 1; r <= print.job.labelRows; ++r) {
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.job.labelWidth, width, true);
     if (print.printAllFiveLines) {
-      LabelLine(channel, records, 4, print.labelWidth, width, true);
-      LabelLine(channel, records, 5, print.labelWidth, width, false);
+      LabelLine(channel, records, 4, print.job.labelWidth, width, true);
+      LabelLine(channel, records, 5, print.job.labelWidth, width, false);
     } else {
-      BlankLabelLine(channel, print.labelWidth, true);
-      BlankLabelLine(channel, print.labelWidth, false);
+      BlankLabelLine(channel, print.job.labelWidth, true);
+      BlankLabelLine(channel, print.job.labelWidth, false);
     }
     // Written as text: the channel turns this CR LF into CR LF LF, which
     // ends line 5 and leaves the empty line between label rows.
     if (r < 10) channel.Text("\r\n");
   }
-  Command(channel, "E");
+  channel.Text(pcl::Reset());
 }
 
 void PrintAllLabels(Program& program) {
@@ -200,32 +175,30 @@ void PrintAllLabels(Program& program) {
   PrinterChannel& channel = print.channel;
   const CardRecord blank = AllBlankRecord();
   print.printAborted = false;
-  Command(channel, "&a", print.labelLeftColumn, "L");
-  Command(channel, "&a", print.labelTop, "V");
+  channel.Text(pcl::LeftMargin(print.job.labelLeftColumn));
+  channel.Text(pcl::VerticalPosition(print.job.labelTop));
   int sheetCount = 0;
   for (int i = 1; i <= program.table.recordCount; i += 3) {
     const CardRecord* const records[3] = {&LabelRecord(program, i, blank), &LabelRecord(program, i + 1, blank),
                                           &LabelRecord(program, i + 2, blank)};
     sheetCount += 3;
-    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+    for (int k = 1; k <= 3; ++k) LabelLine(channel, records, k, print.job.labelWidth, kFieldWidth, true);
     if (print.printAllFiveLines) {
-      for (int k = 4; k <= 5; ++k) LabelLine(channel, records, k, print.labelWidth, kFieldWidth, true);
+      for (int k = 4; k <= 5; ++k) LabelLine(channel, records, k, print.job.labelWidth, kFieldWidth, true);
     } else {
       channel.EndLine();
       channel.EndLine();
     }
     channel.EndLine();
-    if (sheetCount == 3 * print.labelRows) {
+    if (sheetCount == 3 * print.job.labelRows) {
       // Copier stock (27 labels) is ejected; on laser stock the next
       // labels are only positioned at the top again.
-      if (sheetCount == 27) channel.Byte(kFormFeed);
+      if (sheetCount == 27) channel.Byte(pcl::kFormFeed);
       sheetCount = 0;
-      Command(channel, "&a", print.labelTop, "v");
-      channel.Integer(print.labelLeftColumn);
-      channel.Text("C");
+      channel.Text(pcl::VerticalPositionAndColumn(print.job.labelTop, print.job.labelLeftColumn));
     }
   }
-  Command(channel, "E");
+  channel.Text(pcl::Reset());
 }
 
 }  // namespace tessel::print

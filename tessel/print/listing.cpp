@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -15,8 +16,6 @@ namespace tessel::print {
 namespace {
 
 constexpr int kRecordsPerPage = 14;
-constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
 
 // A record line in a field of 37: its 35 characters and two blanks.
 void AppendField37(std::string& out, std::string_view line) {
@@ -26,12 +25,12 @@ void AppendField37(std::string& out, std::string_view line) {
 
 void Header(Program& program) {
   PrintState& print = program.print;
-  ++print.pageNumber;
+  ++print.job.pageNumber;
   const console::Date today = program.console.Today();
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", today.month % 100, today.day % 100, today.year % 100);
   std::string line = "    Contents Listing of: " + program.table.cardFileName + "   " + "Printed on: " + date + "   " +
-                     " Page_#: " + PrintFormat(print.pageNumber);
+                     " Page_#: " + PrintFormat(print.job.pageNumber);
   print.channel.Text(line);
   for (int i = 0; i < 3; ++i) print.channel.EndLine();
 }
@@ -73,9 +72,9 @@ void PrintListing(Program& program, bool laserForm) {
   PrinterChannel& channel = print.channel;
   print.printAborted = false;
   if (laserForm)
-    channel.Text("\x1b&a1l&a255M");
+    channel.Text(pcl::WidestMargins());
   else
-    channel.Text(std::string{kEsc, ':'});
+    channel.Text(pcl::DotMatrixStart());
   Header(program);
 
   std::string block;
@@ -94,9 +93,9 @@ void PrintListing(Program& program, bool laserForm) {
   channel.Text("                **** End of Tessel Listing of " + program.table.cardFileName + " ****");
   channel.EndLine();
   if (laserForm)
-    channel.Text("\x1b" "E");
+    channel.Text(pcl::Reset());
   else
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
 }
 
 }  // namespace tessel::print

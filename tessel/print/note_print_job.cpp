@@ -3,13 +3,12 @@
 #include <string>
 
 #include "tessel/print/address_block.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/program.h"
 
 namespace tessel::print {
 namespace {
-constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
 }  // namespace
 
 void PrintNote(Program& program, bool laser, const NoteText& noteLines) {
@@ -19,9 +18,9 @@ void PrintNote(Program& program, bool laser, const NoteText& noteLines) {
   // Laser: left margin column 1, right margin 255, the note at column 10;
   // dot matrix: the printer's own settings, the note at column 5.
   if (laser)
-    channel.Text("\x1b&a1l&a255M");
+    channel.Text(pcl::WidestMargins());
   else
-    channel.Text(std::string{kEsc, ':'});
+    channel.Text(pcl::DotMatrixStart());
   const int noteColumn = laser ? 10 : 5;
   for (int i = 0; i < 4; ++i) channel.EndLine();
   PrintAddressBlock(channel, program.table.editRecord, 10, true);
@@ -37,7 +36,7 @@ void PrintNote(Program& program, bool laser, const NoteText& noteLines) {
     channel.Text(line);
     channel.EndLine();
   }
-  channel.Byte(kFormFeed);
+  channel.Byte(pcl::kFormFeed);
 }
 
 }  // namespace tessel::print

@@ -4,6 +4,7 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/print/dot_matrix_jobs.h"
 #include "tessel/print/laser_jobs.h"
+#include "tessel/print/print_jobs.h"
 #include "tessel/print/print_menu.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/print/whole_file_jobs.h"
@@ -67,53 +68,89 @@ void LaserWholeFile(Program& program, int orientation, bool askFont, Body body) 
   if (Going(program)) RunBody(program, OnFailure::Report, body);
 }
 
-void JobSteps(Program& program, int entry) {
-  PrintState& print = program.print;
-  switch (entry) {
-    case 1: print.envelopeJob = true; LaserEnvelopeOrDeposit(program, true); break;
-    case 2:
-      print.pageNumber = 0;
-      LaserWholeFile(program, 0, print.softFontDownloaded, [&] { PrintListing(program, true); });
-      break;
-    case 3: LaserEnvelopeOrDeposit(program, false); break;
-    case 4: LaserWholeFile(program, 0, print.softFontDownloaded, [&] { PrintTwoByFourList(program, true); }); break;
-    case 5:
-      LaserSetup(program, 2, 1, 12, false);
-      print.promptKey.clear();
-      if (Going(program)) ReadyPrinterPrompt(program);
-      if (Going(program)) RunBody(program, OnFailure::Report, [&] { PrintAddressBook(program); });
-      break;
-    case 7: LaserLabels(program, LabelStock::Laser, false); break;
-    case 8: LaserLabels(program, LabelStock::Laser, true); break;
-    case 10: LaserLabels(program, LabelStock::Copier, false); break;
-    case 11: LaserLabels(program, LabelStock::Copier, true); break;
-    case 12:
-      print.envelopeJob = true;
-      ReadyPrinterPrompt(program);
-      RunBody(program, OnFailure::Report, [&] { PrintDmAddress(program, program.table.editRecord); });
-      break;
-    case 13:
-    case 14:
-      RunBody(program, OnFailure::Report, [&] {
-        AskLabelCopies(program, entry);
-        ReadyPrinterPrompt(program);
-        PrintDmLabels(program, entry);
-      });
-      break;
-    case 15:
-      print.pageNumber = 0;
-      ReadyPrinterPrompt(program);
-      RunBody(program, OnFailure::Report, [&] { PrintListing(program, false); });
-      break;
-    case 16:
-      ReadyPrinterPrompt(program);
-      RunBody(program, OnFailure::Report, [&] { PrintTwoByFourList(program, false); });
-      break;
-    default: break;
-  }
+void LaserEnvelope(Program& program, int) {
+  program.print.envelopeJob = true;
+  LaserEnvelopeOrDeposit(program, true);
+}
+
+void LaserDeposit(Program& program, int) { LaserEnvelopeOrDeposit(program, false); }
+
+void LaserListing(Program& program, int) {
+  LaserWholeFile(program, 0, program.print.softFontDownloaded, [&] { PrintListing(program, true); });
+}
+
+void LaserTwoByFourList(Program& program, int) {
+  LaserWholeFile(program, 0, program.print.softFontDownloaded, [&] { PrintTwoByFourList(program, true); });
+}
+
+void LaserAddressBook(Program& program, int) {
+  LaserSetup(program, 2, 1, 12, false);
+  // The address book reads the key typed at its own prompt only.
+  program.print.job.promptKey.clear();
+  if (Going(program)) ReadyPrinterPrompt(program);
+  if (Going(program)) RunBody(program, OnFailure::Report, [&] { PrintAddressBook(program); });
+}
+
+void LaserThisLabel(Program& program, int) { LaserLabels(program, LabelStock::Laser, false); }
+void LaserAllLabels(Program& program, int) { LaserLabels(program, LabelStock::Laser, true); }
+void CopierThisLabel(Program& program, int) { LaserLabels(program, LabelStock::Copier, false); }
+void CopierAllLabels(Program& program, int) { LaserLabels(program, LabelStock::Copier, true); }
+
+void DmEnvelope(Program& program, int) {
+  program.print.envelopeJob = true;
+  ReadyPrinterPrompt(program);
+  RunBody(program, OnFailure::Report, [&] { PrintDmAddress(program, program.table.editRecord); });
+}
+
+void DmLabels(Program& program, int entry) {
+  RunBody(program, OnFailure::Report, [&] {
+    AskLabelCopies(program, entry);
+    ReadyPrinterPrompt(program);
+    PrintDmLabels(program, entry);
+  });
+}
+
+void DmListing(Program& program, int) {
+  ReadyPrinterPrompt(program);
+  RunBody(program, OnFailure::Report, [&] { PrintListing(program, false); });
+}
+
+void DmTwoByFourList(Program& program, int) {
+  ReadyPrinterPrompt(program);
+  RunBody(program, OnFailure::Report, [&] { PrintTwoByFourList(program, false); });
 }
 
 }  // namespace
+
+const std::vector<PrintJob>& PrintJobs() {
+  // The box characters group the entries: laser jobs, the two label
+  // stocks beneath them, and the dot-matrix jobs.
+  static const std::vector<PrintJob> jobs = {
+      {1, "\xB3      Envelope", true, LaserEnvelope},
+      {2, "\xB3      Listing", false, LaserListing},
+      {3, "\xB3      Deposit", true, LaserDeposit},
+      {4, "\xB3      2 x 4 List (phone#)", false, LaserTwoByFourList},
+      {5, "\xB3      Address Book", false, LaserAddressBook},
+      {6, "\xB3\xDALASER PRINTER LABEL STOCK", false, nullptr},
+      {7, "\xB3\xB3     This Label", true, LaserThisLabel},
+      {8, "\xB3\xB3     All Labels", true, LaserAllLabels},
+      {9, "\xB3\xDA" "COPYING MACHINE LABEL STOCK", false, nullptr},
+      {10, "\xB3\xB3     This Label", true, CopierThisLabel},
+      {11, "\xB3\xB3     All Labels", true, CopierAllLabels},
+      {12, "\xDA D M \xBF  Envelope", true, DmEnvelope},
+      {13, "\xB3 O A \xB3  This Label", true, DmLabels},
+      {14, "\xB3 T T \xB3  All Labels", true, DmLabels},
+      {15, "\xB3   R \xB3  Listing", false, DmListing},
+      {16, "\xB3   X \xB3  2 x 4 List (phone#)", false, DmTwoByFourList},
+  };
+  return jobs;
+}
+
+const PrintJob* FindPrintJob(int number) {
+  const std::vector<PrintJob>& jobs = PrintJobs();
+  if (number < 1 || number > int(jobs.size())) return nullptr;
+  return &jobs[std::size_t(number - 1)];
+}
 
 PrinterJob::PrinterJob(Program& program) : program_(program) {
   program_.print.channel.Attach(&program_.print.printer);
@@ -140,9 +177,11 @@ void PrinterJob::Finish() {
 
 void RunPrintJob(Program& program, int entry) {
   program.print.envelopeJob = false;
-  if (entry <= 0 || entry > 16 || entry == 6 || entry == 9) return;
+  const PrintJob* chosen = FindPrintJob(entry);
+  if (!chosen || !chosen->run) return;
+  program.print.job = JobState{};
   PrinterJob job(program);
-  JobSteps(program, entry);
+  chosen->run(program, entry);
   job.Finish();
 }
 

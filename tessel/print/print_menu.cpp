@@ -1,46 +1,29 @@
 #include "tessel/print/print_menu.h"
 
 #include "kit/kit.h"
+#include "tessel/print/print_jobs.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
 
-constexpr int kFeedWindow = 8;
 constexpr int kFeedOptions = 0x018B;
 
 }  // namespace
 
 const std::vector<std::string>& PrintMenuEntries() {
-  // The box characters group the entries: laser jobs, the two label
-  // stocks beneath them, and the dot-matrix jobs.
-  static const std::vector<std::string> entries = {
-      "LASER PRINTERS \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
-      "\xB3      Envelope",
-      "\xB3      Listing",
-      "\xB3      Deposit",
-      "\xB3      2 x 4 List (phone#)",
-      "\xB3      Address Book",
-      "\xB3\xDALASER PRINTER LABEL STOCK",
-      "\xB3\xB3     This Label",
-      "\xB3\xB3     All Labels",
-      "\xB3\xDA" "COPYING MACHINE LABEL STOCK",
-      "\xB3\xB3     This Label",
-      "\xB3\xB3     All Labels",
-      "\xDA D M \xBF  Envelope",
-      "\xB3 O A \xB3  This Label",
-      "\xB3 T T \xB3  All Labels",
-      "\xB3   R \xB3  Listing",
-      "\xB3   X \xB3  2 x 4 List (phone#)",
-  };
+  static const std::vector<std::string> entries = [] {
+    std::vector<std::string> lines = {"LASER PRINTERS \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"};
+    for (const PrintJob& job : PrintJobs()) lines.emplace_back(job.heading);
+    return lines;
+  }();
   return entries;
 }
 
 bool AsksLimitPrint(int entry) {
-  switch (entry) {
-    case 1: case 3: case 7: case 8: case 10: case 11: case 12: case 13: case 14: return true;
-    default: return false;
-  }
+  const PrintJob* job = FindPrintJob(entry);
+  return job && job->asksLimitPrint;
 }
 
 int PrintMenu(Program& program) {
@@ -51,7 +34,7 @@ int PrintMenu(Program& program) {
   do {
     int key = 0;
     kit::PickMenu(program.kit, result, key, 1, popup, popup, 2, 2, 16, PrintMenuEntries());
-  } while (result == 6 || result == 9);
+  } while (FindPrintJob(result) && !FindPrintJob(result)->run);  // a heading
   // The menu's place is fixed: a menu that cannot be opened counts as Esc.
   if (result < 0) result = 0;
   if (AsksLimitPrint(result)) AskLimitPrint(program);
@@ -71,20 +54,13 @@ void AskLimitPrint(Program& program) {
 
 void AskEnvelopeFeed(Program& program, std::string& feed) {
   feed.assign(1, 'C');
-  int window = kFeedWindow;
-  int exitCode = kit::fieldexit::NotRun;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "  Center or Right Envelope Feed C or R   ");
-    int position = 1;
-    do {
-      kit::FieldEditor(program.kit, window, feed, 1, kFeedOptions, kit::exitkey::Esc, "RrCc", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-  }
+  const int exitCode = kit::AskInPromptLine(
+      program.kit, windows::kEnvelopeFeed,
+      {10, 59, program.view.PopupColour(), "", "  Center or Right Envelope Feed C or R   "}, feed,
+      {kFeedOptions, kit::exitkey::Esc, "RrCc"});
   if (exitCode != kit::fieldexit::Enter) program.print.printAborted = true;
   for (char& c : feed)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  kit::RemoveWindow(program.kit, kFeedWindow);
   program.screen().ShowCursor(true);
   program.screen().ShowCursor(false);
 }

@@ -8,6 +8,22 @@
 
 namespace tessel::print {
 
+// What one print job works with: made afresh when a job starts, and left
+// as the job ended it until the next one.
+struct JobState {
+  // The character typed at the last ready-printer prompt or problem message.
+  std::string promptKey;
+  // Characters of a line that fill one label column (29, or 35 with the
+  // soft font).
+  int labelWidth = 29;
+  // Label-stock geometry of the label entry.
+  int labelTop = 125, labelRows = 10, labelLeftColumn = 2;
+  // The listing's page number.
+  int pageNumber = 0;
+  // Dot-matrix labels of each record.
+  int labelCopies = 0;
+};
+
 struct PrintState {
   // The running job was abandoned (a printer problem, or Esc at the feed
   // question); cleared when a job starts.
@@ -16,19 +32,10 @@ struct PrintState {
   bool printAllFiveLines = false;
   // The job is an envelope: the ready-printer prompt asks for one.
   bool envelopeJob = false;
-  // The character typed at the last ready-printer prompt or problem message.
-  std::string promptKey;
   // "C" or "R": the envelope feed.
   std::string envelopeFeed = "C";
-  // Characters of a line that fill one label column (29, or 35 with the
-  // soft font).
-  int labelWidth = 29;
-  // Label-stock geometry of the last label entry.
-  int labelTop = 125, labelRows = 10, labelLeftColumn = 2;
-  // The listing's page number.
-  int pageNumber = 0;
-  // Dot-matrix labels of each record.
-  int labelCopies = 0;
+  // The running (or last) job's own state.
+  JobState job;
   // A downloaded soft font may be chosen at the laser set-up.
   bool softFontDownloaded = false;
   // The text-mode channel; its column counter lives for the whole run.

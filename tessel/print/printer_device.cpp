@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "common/dosfile.h"
+#include "common/safe_writer.h"
 #include "common/terminating_signals.h"
 
 extern char** environ;

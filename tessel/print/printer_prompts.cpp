@@ -40,7 +40,7 @@ void ReadyPrinterPrompt(Program& program) { ReadyPrinterPrompt(program, program.
 void ReadyPrinterPrompt(Program& program, bool envelope) {
   OpenStatusWindow(program);
   kit::PrintInWindow(program.kit, kStatusWindow, envelope ? kEnvelopePrompt : kFormsPrompt);
-  program.print.promptKey = WaitForKeystroke(program);
+  program.print.job.promptKey = WaitForKeystroke(program);
   kit::ClearWindow(program.kit, kStatusWindow);
   kit::PrintInWindow(program.kit, kStatusWindow, kProgressText);
   program.console.Refresh();
@@ -52,7 +52,7 @@ void ReportPrinterProblem(Program& program, bool& flag) {
   if (!kit::WindowOpen(program.kit, kStatusWindow)) OpenStatusWindow(program);
   kit::ClearWindow(program.kit, kStatusWindow);
   kit::PrintInWindow(program.kit, kStatusWindow, kPrinterProblemText);
-  program.print.promptKey = WaitForKeystroke(program);
+  program.print.job.promptKey = WaitForKeystroke(program);
   flag = true;
 }
 

@@ -4,13 +4,15 @@
 #pragma once
 #include <string>
 
+#include "tessel/window_numbers.h"
+
 namespace tessel {
 struct Program;
 }
 
 namespace tessel::print {
 
-inline constexpr int kStatusWindow = 3;
+inline constexpr int kStatusWindow = windows::kPrintStatus;
 
 inline constexpr const char* kEnvelopePrompt = " Load Envelope & Ready Printer, Strike any key to Continue";
 inline constexpr const char* kFormsPrompt = " Load Forms & Ready Printer, Strike any key to Continue";

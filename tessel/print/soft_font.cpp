@@ -1,17 +1,18 @@
 #include "tessel/print/soft_font.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
 
 #include "kit/kit.h"
 #include "tessel/editor/file_picker.h"
 #include "tessel/editor/screen_primitives.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_prompts.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::print {
 namespace {
@@ -23,7 +24,6 @@ using editor::kMessageWidth;
 using editor::kPanelColour;
 
 constexpr std::uint32_t kChunk = 4096;
-constexpr int kDownloadErrorWindow = 2;
 constexpr int kCounterColumn = 14;
 
 // A failure of the font file itself (not of the printer): what happened
@@ -63,23 +63,17 @@ class FontFile {
   // its size.
   std::uint32_t Open(const std::string& name) {
     name_ = name;
-    dosfile::FileStatus status = dosfile::OpenRegularFile(name, fd_, "Font", ops_);
-    if (!status) FontFails(name, "open", status.errorNumber);
     struct stat info {};
-    if (ops_.Fstat(fd_, &info) != 0) FontFails(name, "stat", errno);
+    dosfile::FileStatus status = dosfile::OpenRegularFile(name, fd_, "Font", ops_, O_RDONLY, &info);
+    if (!status) FontFails(name, "open", status.errorNumber);
     if (info.st_size > off_t(UINT32_MAX)) FontFails(name, "size", EFBIG);
     return std::uint32_t(info.st_size);
   }
   // Exactly `count` bytes; a file that shrank or vanished under us fails.
   void Read(char* buffer, std::uint32_t count) {
-    std::uint32_t got = 0;
-    while (got < count) {
-      const ssize_t n = ops_.Read(fd_, buffer + got, count - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) FontFails(name_, "read", errno);
-      if (n == 0) FontFails(name_, "read: ended before its size", EIO, "Cut short");
-      got += std::uint32_t(n);
-    }
+    const ssize_t got = dosfile::ReadFully(ops_, fd_, buffer, count);
+    if (got < 0) FontFails(name_, "read", errno);
+    if (std::uint32_t(got) < count) FontFails(name_, "read: ended before its size", EIO, "Cut short");
   }
   void Close() {
     if (fd_ >= 0) ops_.Close(fd_);
@@ -94,12 +88,12 @@ class FontFile {
 
 void ShowDownloadProblem(Program& program) {
   editor::Beep(program);
-  int window = kDownloadErrorWindow;
+  int window = windows::kDownloadError;
   kit::MakeWindow(program.kit, 10, 17, 77, 19, 1, 31, "Error", window);
-  kit::PrintInWindow(program.kit, kDownloadErrorWindow,
+  kit::PrintInWindow(program.kit, windows::kDownloadError,
                      " PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART DOWNLOAD");
-  program.print.promptKey = WaitForKeystroke(program);
-  kit::RemoveWindow(program.kit, kDownloadErrorWindow);
+  program.print.job.promptKey = WaitForKeystroke(program);
+  kit::RemoveWindow(program.kit, windows::kDownloadError);
   editor::PrintAt(program, kMessageRow, kMessageColumn, std::string(kMessageWidth, ' '));
 }
 
@@ -147,8 +141,8 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
     editor::ClearMessage(program);
     editor::PrintAt(program, kMessageRow, kMessageColumn, "Sending\xAF", kLabelColour);
     program.console.Refresh();
-    channel.Send("\x1b*c0F");
-    channel.Send("\x1b*c26D");
+    channel.Send(pcl::DeleteSoftFonts());
+    channel.Send(pcl::FontNumber26());
     if (size == 0) {
       editor::Beep(program);
       editor::PrintAt(program, kMessageRow, kMessageColumn, "File has 0 fonts...", kLabelColour);
@@ -168,8 +162,8 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
       program.console.Refresh();
       remaining -= chunk;
     }
-    channel.Send("\x1b*c5F");
-    channel.Send("\x1b(26X");
+    channel.Send(pcl::MakeFontPermanent());
+    channel.Send(pcl::SoftFont26());
     file.Close();
     channel.Close();
   } catch (const PrinterError&) {
@@ -201,9 +195,9 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
   editor::SetColour(program, kPanelColour);
 }
 
-void DownloadFontCommand(Program& program) {
-  const std::string picked = editor::FilePicker(program, "*.FNT", editor::PickerMode::Font);
-  if (!picked.empty()) DownloadSoftFont(program, picked);
+void DownloadFontCommand(Program& program, dosfile::FileOps& ops) {
+  const std::string picked = editor::FilePicker(program, "*.FNT", editor::PickerMode::Font, ops);
+  if (!picked.empty()) DownloadSoftFont(program, picked, ops);
   program.print.softFontDownloaded = true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;
@@ -51,6 +51,6 @@ void DownloadSoftFont(Program& program, const std::string& name, dosfile::FileOp
 // The File menu's "  Download Font To LaserJet": the picker, the download
 // of the picked font, then softFontDownloaded (even when nothing was
 // picked).
-void DownloadFontCommand(Program& program);
+void DownloadFontCommand(Program& program, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel::print

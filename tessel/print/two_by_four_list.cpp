@@ -2,14 +2,11 @@
 // characters of the name line, the first 12 of line 5), 55 rows a page,
 // under a title. A page covers 110 records: the left column s … s + 54,
 // the right column s + 55 … s + 109.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "tessel/print/job_entries.h"
+#include "tessel/print/pcl.h"
 #include "tessel/print/printer_channel.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -22,36 +19,17 @@ constexpr int kRows = 55;
 constexpr int kMaxPages = 55;
 constexpr std::size_t kNameWidth = 32;
 constexpr std::size_t kPhoneWidth = 12;
-// tessel.dfl: the 8-byte base name, then up to 50 bytes of title; a file
-// of 20 bytes or fewer holds no title.
-constexpr std::size_t kBaseNameBytes = 8;
-constexpr std::size_t kTitleBytes = 50;
-constexpr std::size_t kNoTitleSize = 20;
-constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
 
 [[noreturn]] void Fail(const dosfile::FileStatus& status) { throw PrinterError{status.errorNumber, status.detail}; }
 
 // The title from tessel.dfl, or the default title with the card file's
 // name. A missing tessel.dfl is created empty; one that cannot be opened
 // or read fails the job.
-std::string ListTitle(const Program& program) {
-  const std::string defaultTitle = "Tessel 2 x 4 List: " + program.table.cardFileName + " (Field 1 or 2 & Field 5)";
-  const std::string path = dosfile::FindFileNoCase("", store::kDefaultSettingName);
-  if (path.empty()) {
-    const int fd = ::open(store::kDefaultSettingName, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno != EEXIST) Fail(dosfile::FileStatus::Failed("List", store::kDefaultSettingName, "create", errno));
-    if (fd >= 0) ::close(fd);
-    return defaultTitle;
-  }
-  std::string bytes;
-  const dosfile::FileStatus status = dosfile::ReadFileStart(path, kBaseNameBytes + kTitleBytes, bytes, "List");
-  if (!status) Fail(status);
-  if (bytes.size() <= kNoTitleSize) return defaultTitle;
-  std::string title = bytes.substr(kBaseNameBytes);
-  // A line end typed after the title (the title is at least 13 bytes).
-  if (title.back() == '\n') title.resize(title.size() - 2);
-  return title;
+std::string ListTitle(const Program& program, dosfile::FileOps& ops) {
+  const store::DefaultSetting setting = store::ReadDefaultSetting(true, ops);
+  if (!setting.status) Fail(setting.status);
+  if (setting.title) return *setting.title;
+  return "Tessel 2 x 4 List: " + program.table.cardFileName + " (Field 1 or 2 & Field 5)";
 }
 
 // Line 1 names the records when any of the first five characters of
@@ -70,13 +48,13 @@ void AppendEntry(std::string& out, const CardRecord& record, int nameLine) {
 
 }  // namespace
 
-void PrintTwoByFourList(Program& program, bool laserForm) {
+void PrintTwoByFourList(Program& program, bool laserForm, dosfile::FileOps& ops) {
   PrintState& print = program.print;
   PrinterChannel& channel = print.channel;
   const store::RecordTable& table = program.table;
   print.printAborted = false;
-  const std::string title = ListTitle(program);
-  if (!laserForm) channel.Text(std::string{kEsc, ':'});
+  const std::string title = ListTitle(program, ops);
+  if (!laserForm) channel.Text(pcl::DotMatrixStart());
   const int nameLine = NameLine(table);
 
   std::string row;
@@ -98,14 +76,14 @@ void PrintTwoByFourList(Program& program, bool laserForm) {
       if (i >= table.recordCount) break;
     }
     if (table.recordCount < s + 2 * kRows) break;
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
     s += 2 * kRows;
   }
 
   if (laserForm)
-    channel.Text("\x1b" "E");
+    channel.Text(pcl::Reset());
   else
-    channel.Byte(kFormFeed);
+    channel.Byte(pcl::kFormFeed);
 }
 
 }  // namespace tessel::print

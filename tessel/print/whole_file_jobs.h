@@ -4,6 +4,7 @@
 // throws PrinterError, which the job sequence turns into the
 // printer-problem message.
 #pragma once
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;
@@ -18,7 +19,7 @@ void PrintListing(Program& program, bool laserForm);
 // tessel.dfl (or the default title). A missing tessel.dfl is created
 // empty; one that cannot be read throws PrinterError before anything is
 // printed. Positions past recordCount print as blank entries.
-void PrintTwoByFourList(Program& program, bool laserForm);
+void PrintTwoByFourList(Program& program, bool laserForm, dosfile::FileOps& ops = dosfile::RealFileOps());
 // Boxed pages of 16 entries in two columns, positions past recordCount
 // blank; the dot-matrix codes first when promptKey is "D".
 void PrintAddressBook(Program& program);

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 using dosfile::FileOps;
 using dosfile::FileStatus;
 
-constexpr int kRenameWindow = 4;
 // Show the passed text, beep on refusal, Ins and Del.
 constexpr int kNameOptions = 0x018B;
 constexpr std::size_t kNameWidth = 8;
@@ -47,23 +47,9 @@ std::string CapturePath() { return dosfile::DiskName(kCaptureFileName); }
 
 // Opens the capture file for writing, creating it when missing. Anything
 // but a plain file under its name (a named pipe, a device) is refused
-// without waiting for it: O_NONBLOCK keeps the open of a pipe that nobody
-// reads from waiting for a reader.
-FileStatus OpenCaptureFile(const std::string& path, int& fd, FileOps& ops) {
-  fd = ops.Open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    FileStatus status = FileStatus::Failed("Capture", path, "open", errno);
-    if (errno == ENXIO) status.summary = "Capture: Not a file";
-    return status;
-  }
-  struct stat st;
-  const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-  if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return FileStatus::Ok();
-  ops.Close(fd);
-  fd = -1;
-  FileStatus status = FileStatus::Failed("Capture", path, "open", error != 0 ? error : errno);
-  if (error == EINVAL) status.summary = "Capture: Not a file";
-  return status;
+// without waiting for it.
+FileStatus OpenCaptureFile(const std::string& path, int& fd, FileOps& ops, struct stat* info = nullptr) {
+  return dosfile::OpenRegularFile(path, fd, "Capture", ops, O_WRONLY | O_CREAT, info);
 }
 
 // Opening a missing capture file leaves it behind empty, as the record
@@ -73,37 +59,25 @@ void CreateEmptyCaptureFile(FileOps& ops) {
   if (OpenCaptureFile(kCaptureFileName, fd, ops)) ops.Close(fd);
 }
 
-FileStatus WriteAll(int fd, const char* data, std::size_t size, const std::string& path, FileOps& ops) {
-  while (size > 0) {
-    const ssize_t written = ops.Write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return FileStatus::Failed("Capture", path, "write", written < 0 ? errno : ENOSPC);
-    data += written;
-    size -= std::size_t(written);
-  }
-  return FileStatus::Ok();
-}
-
 // Writes `record` after the last whole record of the file (over a short
 // tail, which readers ignore anyway) and flushes it. On any failure the
 // file is cut back to the size it had.
 FileStatus AppendRecordBytes(const std::string& path, const CardRecord& record, FileOps& ops) {
   int fd = -1;
-  if (FileStatus opened = OpenCaptureFile(path, fd, ops); !opened) return opened;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    FileStatus status = FileStatus::Failed("Capture", path, "stat", errno);
-    ops.Close(fd);
-    return status;
-  }
+  if (FileStatus opened = OpenCaptureFile(path, fd, ops, &st); !opened) return opened;
   const off_t oldSize = st.st_size;
   const off_t offset = oldSize - oldSize % off_t(kRecordSize);
   FileStatus status;
-  if (::lseek(fd, offset, SEEK_SET) < 0) status = FileStatus::Failed("Capture", path, "seek", errno);
-  if (status.ok()) status = WriteAll(fd, reinterpret_cast<const char*>(&record), kRecordSize, path, ops);
+  if (ops.Lseek(fd, offset, SEEK_SET) < 0) status = FileStatus::Failed("Capture", path, "seek", errno);
+  if (status.ok() && !dosfile::WriteFully(ops, fd, &record, kRecordSize))
+    status = FileStatus::Failed("Capture", path, "write", errno);
   if (status.ok() && ops.Fsync(fd) != 0) status = FileStatus::Failed("Capture", path, "fsync", errno);
-  if (!status.ok() && ::ftruncate(fd, oldSize) == 0) ops.Fsync(fd);
-  if (ops.Close(fd) != 0 && status.ok()) status = FileStatus::Failed("Capture", path, "close", errno);
+  if (!status.ok() && ops.Ftruncate(fd, oldSize) == 0) ops.Fsync(fd);
+  // Once the record is flushed, a close that reports a failure has lost
+  // nothing: the record is in the file, and saying otherwise would have the
+  // user capture it twice.
+  ops.Close(fd);
   return status;
 }
 
@@ -125,17 +99,10 @@ FileStatus ReadCapturedRecords(std::vector<CardRecord>& records, std::size_t lim
 // Edits the new name; only Enter ends it.
 std::string AskNewName(Program& program) {
   std::string field(kNameWidth, ' ');
-  int window = kRenameWindow;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), ".TSL Extension Not Needed", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, " New Name to apply to Capture file: ");
-    int position = 1;
-    int exitCode = kit::fieldexit::NotRun;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kNameOptions, 0, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  kit::AskInPromptLine(program.kit, windows::kCaptureRename,
+                       {10, 59, program.view.PopupColour(), ".TSL Extension Not Needed",
+                        " New Name to apply to Capture file: "},
+                       field, {kNameOptions, 0});
   program.screen().ShowCursor(false);
   return field;
 }
@@ -215,7 +182,7 @@ void RenameCaptureFile(Program& program, FileOps& ops) {
   }
   const std::string from = CapturePath();
   struct stat st;
-  if (::stat(from.c_str(), &st) != 0 || st.st_size == 0) return;
+  if (ops.Stat(from, &st) != 0 || st.st_size == 0) return;
 
   const std::string newName = CardFileNameFor(MakeBaseName(typed));
   if (dosfile::FileExistsNoCase(newName) || dosfile::SameNameNoCase(newName, program.table.cardFileName)) {

@@ -2,7 +2,8 @@
 // CAPTURE.TSL, an ordinary card file in the current directory, then pulled
 // whole into the open card file or kept under a card-file name of its own.
 #pragma once
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;

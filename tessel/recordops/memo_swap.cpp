@@ -6,6 +6,7 @@
 #include "tessel/editor/record_view.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 
@@ -22,7 +23,7 @@ void SwapMemoFields(store::RecordTable& table) {
 }
 
 void ShowSwapWarning(Program& program) {
-  int window = 9;
+  int window = windows::kMemoSwapWarning;
   kit::MakeWindow(program.kit, 15, 10, 55, 17, 1, program.view.PopupColour(), "", window);
   if (window > 0)
     kit::PrintInWindow(program.kit, window,

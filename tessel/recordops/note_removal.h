@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 #include "common/note_slot.h"
 #include "tessel/store/note_removal_journal.h"
 

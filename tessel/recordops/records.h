@@ -2,7 +2,7 @@
 // table changes, except that deleting a record with a note takes the note
 // out of the note file at once.
 #pragma once
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;

@@ -9,6 +9,7 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "common/text_fold.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 namespace {
@@ -17,7 +18,6 @@ using editor::kEditColour;
 using editor::kLabelColour;
 using editor::kPanelColour;
 
-constexpr int kPromptWindow = 1;
 // Show the passed text, beep on refusal, Ins and Del.
 constexpr int kSearchOptions = 0x0181;
 // Upper then lower case, signs not special, Ins and Del, End.
@@ -33,26 +33,12 @@ const std::vector<std::string>& SearchMenuItems() {
   return items;
 }
 
-// Edits `field` in the prompt window until Enter or Esc; both keep what
-// was typed.
-void EditPromptField(Program& program, int window, std::string& field, int options) {
-  int position = 1;
-  int exitCode = kit::fieldexit::NotRun;
-  do {
-    kit::FieldEditor(program.kit, window, field, 1, options, kit::exitkey::Esc, "", position, exitCode);
-  } while (exitCode == kit::fieldexit::Continue);
-}
-
 // A one-row prompt window from column 10 to `right` on rows 17-19 with
 // `prompt` and the field right after it.
 void Prompt(Program& program, int right, std::string_view prompt, std::string& field, int options) {
-  int window = kPromptWindow;
-  kit::MakeWindow(program.kit, 10, 17, right, 19, 1, program.view.PopupColour(), "", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, prompt);
-    EditPromptField(program, window, field, options);
-    kit::RemoveWindow(program.kit, window);
-  }
+  // Enter and Esc both keep what was typed.
+  kit::AskInPromptLine(program.kit, windows::kSearchPrompt, {10, right, program.view.PopupColour(), "", prompt}, field,
+                       {options});
   program.screen().ShowCursor(false);
 }
 

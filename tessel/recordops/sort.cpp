@@ -11,13 +11,13 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "common/text_fold.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::recordops {
 namespace {
 
 using editor::kPanelColour;
 
-constexpr int kSortWindow = 1;
 // Upper then lower case, signs not special, Ins and Del, End.
 constexpr int kLineOptions = 0x0568;
 constexpr int kProgressRow = 18;
@@ -63,11 +63,7 @@ void ApplyOrder(store::RecordTable& table, const std::vector<SortKey>& keys) {
 std::string AskSortLine(Program& program, int window) {
   kit::PrintInWindow(program.kit, window, " Which line should we sort on? (1 to 9): ");
   std::string sortLine = "1";
-  int position = 1;
-  int exitCode = kit::fieldexit::NotRun;
-  do {
-    kit::FieldEditor(program.kit, window, sortLine, 1, kLineOptions, kit::exitkey::Esc, "", position, exitCode);
-  } while (exitCode == kit::fieldexit::Continue);
+  kit::EditFieldToEnd(program.kit, window, sortLine, {kLineOptions});
   return sortLine;
 }
 
@@ -94,7 +90,7 @@ void ExchangeSort(Program& program, int line) {
 }
 
 void SortRecords(Program& program) {
-  int window = kSortWindow;
+  int window = windows::kSortMenu;
   kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), "Records 1-5, Memos 6-9", window);
   if (window <= 0) return;
   const std::string sortLine = AskSortLine(program, window);

@@ -5,7 +5,8 @@
 #include <new>
 #include <thread>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 #include "common/terminating_signals.h"
 #include "tessel/editor/record_editor.h"
 #include "tessel/editor/record_view.h"

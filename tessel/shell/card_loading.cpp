@@ -9,6 +9,7 @@
 #include "tessel/program.h"
 #include "tessel/store/card_file.h"
 #include "tessel/store/card_lock.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::shell {
 namespace {
@@ -137,7 +138,7 @@ bool RefuseFileInUse(Program& program, const std::string& cardFileName) {
 bool RefuseUnsavedNotes(Program& program) {
   if (!program.store.mustSave) return false;
   editor::Beep(program);
-  int window = 1;
+  int window = windows::kUnsavedNotes;
   kit::MakeWindow(program.kit, 10, 17, 63, 19, 1, program.view.PopupColour(), "", window);
   if (window > 0) kit::PrintInWindow(program.kit, window, "   You have created a note & must SAVE your work");
   program.console.GetKey();

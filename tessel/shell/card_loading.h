@@ -5,7 +5,8 @@
 #pragma once
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 #include "tessel/store/card_lock.h"
 
 namespace tessel {

@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/shell/quit_menu.h"
 #include "tessel/store/card_lock.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::shell {
 namespace {
 
-constexpr int kDirectoryWindow = 4;
 constexpr int kDirectoryOptions = 0x018B;
 constexpr std::size_t kRoomToType = 20;
 
@@ -50,18 +50,10 @@ bool StaysHere(const std::string& typed, const std::string& oldValue, const Dire
 // The field as the user left it; empty after Esc.
 std::string AskDirectory(Program& program) {
   std::string field = DisplayDirectory() + std::string(kRoomToType, ' ');
-  int exitCode = kit::fieldexit::NotRun;
-  int window = kDirectoryWindow;
-  kit::MakeWindow(program.kit, 10, 17, 75, 19, 1, program.view.PopupColour(), "Please Enter Drive\\Directory to Use",
-                  window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, "Drive\\Directory Name: ");
-    int position = 1;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kDirectoryOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  const int exitCode = kit::AskInPromptLine(
+      program.kit, windows::kDirectoryPrompt,
+      {10, 75, program.view.PopupColour(), "Please Enter Drive\\Directory to Use", "Drive\\Directory Name: "}, field,
+      {kDirectoryOptions});
   program.screen().ShowCursor(false);
   kit::HideMouse(program.kit);
   return exitCode == kit::fieldexit::Enter ? Trimmed(field) : "";

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 #include "common/terminating_signals.h"
 #include "kit/kit.h"
 #include "tessel/editor/memo_editor.h"

@@ -6,11 +6,11 @@
 #include "tessel/program.h"
 #include "tessel/shell/card_loading.h"
 #include "tessel/store/default_setting.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::shell {
 namespace {
 
-constexpr int kPromptWindow = 4;
 constexpr int kNameOptions = 0x0181;
 constexpr std::size_t kNameWidth = 8;
 
@@ -29,17 +29,10 @@ const char* NamePromptText(NameMode mode) {
 
 std::string NamePrompt(Program& program, NameMode mode) {
   std::string field(kNameWidth, ' ');
-  int exitCode = kit::fieldexit::NotRun;
-  int window = kPromptWindow;
-  kit::MakeWindow(program.kit, 10, 17, 59, 19, 1, program.view.PopupColour(), ".TSL Extension Not Needed", window);
-  if (window > 0) {
-    kit::PrintInWindow(program.kit, window, NamePromptText(mode));
-    int position = 1;
-    do {
-      kit::FieldEditor(program.kit, window, field, 1, kNameOptions, kit::exitkey::Esc, "", position, exitCode);
-    } while (exitCode == kit::fieldexit::Continue);
-    kit::RemoveWindow(program.kit, window);
-  }
+  const int exitCode =
+      kit::AskInPromptLine(program.kit, windows::kNamePrompt,
+                           {10, 59, program.view.PopupColour(), ".TSL Extension Not Needed", NamePromptText(mode)},
+                           field, {kNameOptions});
 
   std::string result;
   if (exitCode == kit::fieldexit::Enter && !AllBlank(field)) {

@@ -31,17 +31,8 @@ void NormaliseCardFileName(RecordTable& table, StoreState& state, FileOps& ops) 
 // Reads `count` records from fd into records[1…]; returns the records
 // actually read (fewer if the file shrank meanwhile) or -1 with errno.
 long ReadRecords(FileOps& ops, int fd, RecordTable& table, std::size_t count) {
-  char* into = reinterpret_cast<char*>(&table.records[1]);
-  std::size_t wanted = count * kRecordSize;
-  std::size_t got = 0;
-  while (got < wanted) {
-    ssize_t n = ops.Read(fd, into + got, wanted - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  return long(got / kRecordSize);
+  const ssize_t got = dosfile::ReadFully(ops, fd, &table.records[1], count * kRecordSize);
+  return got < 0 ? -1 : long(std::size_t(got) / kRecordSize);
 }
 
 LoadResult LoadFailure(StoreState& state, const std::string& path, bool existed, std::string_view step,
@@ -77,19 +68,12 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, Loa
   bool existed = dosfile::FileExistsNoCase(path);
   if (state.unreadableFile == path) state.unreadableFile.clear();
 
-  // O_NONBLOCK: a named pipe under the card file's name must not make the
-  // program wait for a writer; it is refused below like any other
-  // non-regular file.
-  int fd = ops.Open(path, O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return LoadFailure(state, path, existed, existed ? "open" : "create", errno);
+  // A named pipe under the card file's name must not make the program
+  // wait for a writer: it is refused like any other non-regular file.
+  int fd = -1;
   struct stat st;
-  int statError = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
-  if (statError != 0) {
-    int error = statError;
-    ops.Close(fd);
-    return LoadFailure(state, path, true, "open", error);
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FileStatus opened = dosfile::OpenRegularFile(path, fd, "Load", ops, O_RDONLY | O_CREAT, &st);
+  if (!opened) return LoadFailure(state, path, existed, existed ? "open" : "create", opened.errorNumber);
 
   LoadResult result;
   result.fileRecords = CardRecordCount(std::uintmax_t(st.st_size));

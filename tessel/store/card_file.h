@@ -5,7 +5,8 @@
 #pragma once
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 #include "tessel/store/record_table.h"
 
 namespace tessel::store {

@@ -10,6 +10,15 @@ namespace tessel::store {
 
 using dosfile::FileStatus;
 
+namespace {
+
+constexpr std::size_t kBaseNameBytes = 8;
+constexpr std::size_t kTitleBytes = 50;
+// A file of this many bytes or fewer holds no title.
+constexpr std::size_t kNoTitleSize = 20;
+
+}  // namespace
+
 DefaultSetting ReadDefaultSetting(bool createIfMissing, dosfile::FileOps& ops) {
   DefaultSetting setting;
   std::string path = dosfile::FindFileNoCase("", kDefaultSettingName);
@@ -21,12 +30,18 @@ DefaultSetting ReadDefaultSetting(bool createIfMissing, dosfile::FileOps& ops) {
     if (fd >= 0) ops.Close(fd);
     return setting;
   }
-  // Only the first 8 bytes are the setting; the rest is not read.
+  // Only the base name and the title are the setting; the rest is not read.
   std::string bytes;
-  setting.status = dosfile::ReadFileStart(path, 8, bytes, "Setting", ops);
+  setting.status = dosfile::ReadFileStart(path, kBaseNameBytes + kTitleBytes, bytes, "Setting", ops);
   if (setting.status && !bytes.empty()) {
-    std::string first = bytes.substr(0, 8);
+    std::string first = bytes.substr(0, kBaseNameBytes);
     setting.baseName = MakeBaseName(first);
+  }
+  if (setting.status && bytes.size() > kNoTitleSize) {
+    std::string title = bytes.substr(kBaseNameBytes);
+    // A line end typed after the title (the title is at least 13 bytes).
+    if (title.back() == '\n') title.resize(title.size() - 2);
+    setting.title = std::move(title);
   }
   return setting;
 }

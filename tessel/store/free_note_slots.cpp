@@ -22,10 +22,10 @@ FileStatus CopyPart(int in, std::size_t size, dosfile::SafeWriter& writer, const
                     dosfile::FileOps& ops) {
   std::unique_ptr<char[]> piece(new char[kPiece]);
   while (size > 0) {
-    const ssize_t got = ops.Read(in, piece.get(), std::min(size, kPiece));
-    if (got < 0 && errno == EINTR) continue;
+    const std::size_t wanted = std::min(size, kPiece);
+    const ssize_t got = dosfile::ReadFully(ops, in, piece.get(), wanted);
     if (got < 0) return FileStatus::Failed(kAction, name, "read", errno);
-    if (got == 0) return FileStatus::Failed(kAction, name, "read", EIO);  // the file shrank meanwhile
+    if (std::size_t(got) < wanted) return FileStatus::Failed(kAction, name, "read", EIO);  // the file shrank meanwhile
     FileStatus status = writer.Write(piece.get(), std::size_t(got));
     if (!status) return status;
     size -= std::size_t(got);
@@ -39,7 +39,7 @@ FileStatus TrimFreeNoteSlots(const std::string& cardFileName, std::span<const Ca
                              dosfile::FileOps& ops) {
   const std::string name = dosfile::FindFileNoCase("", CompanionName(cardFileName, Companion::Notes));
   struct stat st;
-  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::Ok();
+  if (name.empty() || ops.Stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::Ok();
   const std::size_t size = std::size_t(st.st_size);
   const std::size_t whole = NoteCount(size) * kNoteSlotSize;
   const std::size_t kept = std::size_t(LastLinkedSlot(cards)) * kNoteSlotSize;
@@ -52,7 +52,7 @@ FileStatus TrimFreeNoteSlots(const std::string& cardFileName, std::span<const Ca
   status = writer.Begin(name);
   if (status) status = CopyPart(in, kept, writer, name, ops);
   if (status && size > whole) {
-    if (::lseek(in, off_t(whole), SEEK_SET) != off_t(whole))
+    if (ops.Lseek(in, off_t(whole), SEEK_SET) != off_t(whole))
       status = FileStatus::Failed(kAction, name, "seek", errno);
     else
       status = CopyPart(in, size - whole, writer, name, ops);

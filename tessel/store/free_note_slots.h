@@ -10,7 +10,8 @@
 #include <string>
 
 #include "common/card.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 namespace tessel::store {
 

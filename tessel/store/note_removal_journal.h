@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 #include "tessel/store/card_file.h"
 
 namespace tessel::store {

@@ -7,7 +7,6 @@
 
 #include "common/card.h"
 #include "common/card_lock.h"
-#include "common/dosfile.h"
 
 namespace tessel::store {
 

@@ -43,14 +43,13 @@ FileStatus FingerprintFile(const std::string& name, Fingerprint& f, FileOps& ops
   Fingerprint read = EmptyFingerprint();
   char piece[65536];
   for (;;) {
-    const ssize_t got = ops.Read(fd, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = dosfile::ReadFully(ops, fd, piece, sizeof piece);
     if (got < 0) {
       status = FileStatus::Failed("Rename", onDisk, "read", errno);
       break;
     }
-    if (got == 0) break;
     Add(read, std::string_view(piece, std::size_t(got)));
+    if (std::size_t(got) < sizeof piece) break;  // the end of the file
   }
   ops.Close(fd);
   if (status) f = read;

@@ -9,6 +9,7 @@
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/notes/note_window.h"
 #include "tessel/program.h"
+#include "tessel/window_numbers.h"
 
 namespace tessel::utilities {
 namespace {
@@ -174,10 +175,10 @@ void ShowCalendar(Program& program) {
       editor::Beep(program);
       continue;
     }
-    kit::ClearWindow(program.kit, notes::kNoteWindow);
+    kit::ClearWindow(program.kit, windows::kNote);
   }
-  kit::ClearWindow(program.kit, notes::kNoteWindow);
-  kit::RemoveWindow(program.kit, notes::kNoteWindow);
+  kit::ClearWindow(program.kit, windows::kNote);
+  kit::RemoveWindow(program.kit, windows::kNote);
   editor::SetColour(program, editor::kPanelColour);
 }
 

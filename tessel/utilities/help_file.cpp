@@ -31,14 +31,9 @@ HelpFile::~HelpFile() { Close(); }
 dosfile::FileStatus HelpFile::Open(const std::string& path) {
   Close();
   int fd = -1;
-  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help", ops_);
-  if (!status.ok()) return status;
   struct stat info {};
-  if (ops_.Fstat(fd, &info) != 0) {
-    const int error = errno;
-    ops_.Close(fd);
-    return dosfile::FileStatus::Failed("Help", path, "stat", error);
-  }
+  dosfile::FileStatus status = dosfile::OpenRegularFile(path, fd, "Help", ops_, O_RDONLY, &info);
+  if (!status.ok()) return status;
   fd_ = fd;
   lines_ = HelpLineCount(std::uint64_t(info.st_size));
   return status;
@@ -70,14 +65,9 @@ bool HelpFile::ReadPage(int first, int count) {
   }
   if (fd_ < 0) return false;
   buffer_.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ops_.Pread(fd_, buffer_.data() + done, size - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    // A file that shrank since it was opened ends the lines early.
-    if (n <= 0) break;
-    done += std::size_t(n);
-  }
+  // A file that shrank since it was opened ends the lines early.
+  const ssize_t got = dosfile::PreadFully(ops_, fd_, buffer_.data(), size, off_t(offset));
+  const std::size_t done = got < 0 ? 0 : std::size_t(got);
   buffer_.resize(done);
   return done == size;
 }

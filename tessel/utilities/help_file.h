@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel::utilities {
 

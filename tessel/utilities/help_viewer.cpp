@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "common/console/keys.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "kit/kit.h"
 #include "tessel/editor/screen_primitives.h"
 #include "tessel/program.h"

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "tessel/window_numbers.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 
 namespace tessel {
 struct Program;
@@ -12,7 +14,7 @@ struct Program;
 
 namespace tessel::utilities {
 
-inline constexpr int kHelpWindow = 10;
+inline constexpr int kHelpWindow = windows::kHelp;
 
 // The help file in the first of `directories` ("" the current directory)
 // that holds one, its name matched without regard to case; "" when none

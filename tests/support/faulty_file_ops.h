@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 
 namespace tessel::testing {
 
 enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
-                      Pread, Pwrite, Ftruncate };
+                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Mkdir, MakeTemp };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -36,6 +36,13 @@ inline const char* StepName(FileStep step) {
     case FileStep::Pread: return "pread";
     case FileStep::Pwrite: return "pwrite";
     case FileStep::Ftruncate: return "ftruncate";
+    case FileStep::Fstat: return "fstat";
+    case FileStep::Lseek: return "lseek";
+    case FileStep::Flock: return "flock";
+    case FileStep::Fcntl: return "fcntl";
+    case FileStep::Stat: return "stat";
+    case FileStep::Mkdir: return "mkdir";
+    case FileStep::MakeTemp: return "make-temp";
   }
   return "?";
 }
@@ -49,6 +56,12 @@ class FaultyFileOps : public dosfile::FileOps {
  public:
   // The nth call (1-based) of `step` fails with `error`.
   void FailAt(FileStep step, int nth, int error) { faults_[step] = {nth, error}; }
+  // The nth call of all calls (1-based), whatever its step, fails with
+  // `error`.
+  void FailCall(int nth, int error) {
+    failCall_ = nth;
+    failCallError_ = error;
+  }
   // At the nth call of all calls (1-based), `onCrash` runs (to look at the
   // disk as a crash there would leave it) and PowerLoss is thrown.
   void CrashAtCall(int nth, std::function<void()> onCrash) {
@@ -123,6 +136,21 @@ class FaultyFileOps : public dosfile::FileOps {
     return FileOps::Pwrite(fd, data, size, offset);
   }
   int Ftruncate(int fd, off_t size) override { return Step(FileStep::Ftruncate) ? FileOps::Ftruncate(fd, size) : -1; }
+  int Fstat(int fd, struct stat* info) override { return Step(FileStep::Fstat) ? FileOps::Fstat(fd, info) : -1; }
+  off_t Lseek(int fd, off_t offset, int whence) override {
+    return Step(FileStep::Lseek) ? FileOps::Lseek(fd, offset, whence) : -1;
+  }
+  int Flock(int fd, int operation) override { return Step(FileStep::Flock) ? FileOps::Flock(fd, operation) : -1; }
+  int Fcntl(int fd, int command, int argument) override {
+    return Step(FileStep::Fcntl) ? FileOps::Fcntl(fd, command, argument) : -1;
+  }
+  int Stat(const std::string& path, struct stat* info) override {
+    return Step(FileStep::Stat) ? FileOps::Stat(path, info) : -1;
+  }
+  int Mkdir(const std::string& path, mode_t mode) override {
+    return Step(FileStep::Mkdir) ? FileOps::Mkdir(path, mode) : -1;
+  }
+  int MakeTemp(std::string& pattern) override { return Step(FileStep::MakeTemp) ? FileOps::MakeTemp(pattern) : -1; }
 
  private:
   struct Fault {
@@ -136,6 +164,10 @@ class FaultyFileOps : public dosfile::FileOps {
     if (crashAt_ > 0 && int(calls_.size()) == crashAt_) {
       if (onCrash_) onCrash_();
       throw PowerLoss();
+    }
+    if (failCall_ > 0 && int(calls_.size()) == failCall_) {
+      errno = failCallError_;
+      return false;
     }
     int count = ++counts_[step];
     if (pauseAt_ > 0 && step == pauseStep_ && count == pauseAt_) {
@@ -154,6 +186,8 @@ class FaultyFileOps : public dosfile::FileOps {
   std::map<FileStep, int> counts_;
   std::vector<FileStep> calls_;
   int crashAt_ = 0;
+  int failCall_ = 0;
+  int failCallError_ = 0;
   std::function<void()> onCrash_;
   std::size_t writeLimit_ = 0;
   FileStep pauseStep_ = FileStep::Open;

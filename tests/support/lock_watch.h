@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "common/card_lock.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
 
 namespace tessel::testing {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "common/dosfile.h"
+#include "common/file_ops.h"
 #include "fuzz/fuzz_support.h"
 #include "tesconv/converter.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "support/program_fixture.h"
 
 namespace tessel::testing::monkey {

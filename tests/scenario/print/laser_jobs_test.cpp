@@ -136,7 +136,7 @@ TEST_F(FontQuestion, TheAnswerChoosesTheFontCommandAndTheLabelWidth) {
     console.Type({Esc});  // at the feed question: only the set-up is sent
     ASSERT_EQ(Continue(), RunEnd::ScriptEnded);
     EXPECT_EQ(Printed(), Golden(row.golden)) << row.golden;
-    EXPECT_EQ(program.print.labelWidth, row.labelWidth) << row.golden;
+    EXPECT_EQ(program.print.job.labelWidth, row.labelWidth) << row.golden;
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(MenuEntries, DotMatrixLabelsOfThisCardAskForTheCopiesBeforeThePrompt) {
   console.Type({Enter});
   StrikeAKey();
   EXPECT_EQ(PrintedAfterRun(), print::testing::Golden("dm_labels_two_copies.bin"));
-  EXPECT_EQ(program.print.labelCopies, 2);
+  EXPECT_EQ(program.print.job.labelCopies, 2);
 }
 
 TEST_F(MenuEntries, DotMatrixLabelsOfEveryCard) {
@@ -59,7 +59,7 @@ TEST_F(MenuEntries, DotMatrixLabelsOfEveryCard) {
 
 TEST_F(MenuEntries, DotMatrixListingStartsAtPageOneWithoutTheLimitQuestion) {
   Cards(14);
-  program.print.pageNumber = 7;  // a listing before this one
+  program.print.job.pageNumber = 7;  // a listing before this one
   PrintEntry(15);
   StrikeAKey();
   EXPECT_EQ(PrintedAfterRun(), print::testing::Golden("listing_dm_14.bin"));

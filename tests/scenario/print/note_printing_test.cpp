@@ -32,7 +32,7 @@ TEST_F(NotePrinting, AFailingPrinterBeepsTwiceAndLeavesTheMessageInTheStatusWind
   console.Type({' ', 'q'});  // the prompt, then the message
   print::PrintNoteFromMenu(program, false, note);
   EXPECT_EQ(console.BeepCount(), 2);
-  EXPECT_EQ(program.print.promptKey, "q");
+  EXPECT_EQ(program.print.job.promptKey, "q");
   EXPECT_TRUE(program.print.printAborted);
   EXPECT_TRUE(kit::WindowOpen(program.kit, 3));
   EXPECT_EQ(StatusText().substr(0, 60), "PRINTER PROBLEM/HIT ANY KEY/READY PRINTER THEN RESTART PRINT");

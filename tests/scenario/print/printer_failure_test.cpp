@@ -68,7 +68,7 @@ TEST_F(PrinterFailure, APrinterThatCannotBeOpenedEndsTheSetUpWithItsErrorWindow)
           // The window goes, no prompt follows, the main menu is back.
           EXPECT_FALSE(AnyPrintWindowOpen()) << printer;
           EXPECT_TRUE(program.print.printAborted) << printer;
-          EXPECT_EQ(program.print.promptKey, "x") << printer;
+          EXPECT_EQ(program.print.job.promptKey, "x") << printer;
           EXPECT_TRUE(ScreenShows("Print Menu")) << printer;
         });
   }

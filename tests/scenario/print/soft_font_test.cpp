@@ -102,7 +102,7 @@ TEST_F(SoftFontDownload, APrinterFailureShowsTheErrorWindowAndClearsTheSlot) {
     ASSERT_EQ(Continue(), RunEnd::ScriptEnded) << printer;
     EXPECT_FALSE(kit::WindowOpen(program.kit, 2)) << printer;
     EXPECT_EQ(Slot(), std::string(19, ' ')) << printer;
-    EXPECT_EQ(program.print.promptKey, "k") << printer;
+    EXPECT_EQ(program.print.job.promptKey, "k") << printer;
     EXPECT_TRUE(program.print.softFontDownloaded) << printer;
   }
 }

@@ -1,4 +1,5 @@
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/safe_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

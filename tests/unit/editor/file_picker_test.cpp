@@ -2,7 +2,7 @@
 // upper-case forms, and one empty entry.
 #include <gtest/gtest.h>
 
-#include "common/dosfile.h"
+#include "common/file_names.h"
 #include "support/test_support.h"
 #include "tessel/editor/file_picker.h"
 

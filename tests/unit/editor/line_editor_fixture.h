@@ -31,6 +31,17 @@ struct Outcome {
   int column;
   int exitCode;
   int key;
+
+  // One call of the line editor on this text, column, exit code and key,
+  // in the program's insert mode; the outcome and the mode come back.
+  void Edit(Program& program, std::string& carry, int left, int right) {
+    editor::LineEditState state{program.editor.insertMode, column, key, "", exitCode};
+    editor::LineEditor(program, state, text, carry, left, right);
+    program.editor.insertMode = state.insertMode;
+    column = state.cursorColumn;
+    key = state.lastKey;
+    exitCode = state.exitCode;
+  }
 };
 
 // Notes how the cursor looked each time a key was waited for.
@@ -66,10 +77,8 @@ class LineEditorTest : public ::testing::Test {
     console.Push(console::Key::Code(kStop));
     program.editor.insertMode = insert;
     Outcome out{text, column, exitIn, 0};
-    std::string keyText;
     carry.clear();
-    editor::LineEditor(program, out.key, keyText, out.text, out.exitCode, carry, left, right, out.column,
-                       program.editor.insertMode);
+    out.Edit(program, carry, left, right);
     EXPECT_EQ(out.text.size(), std::size_t(right - left + 1));
     out.text = Trimmed(out.text);
     return out;

@@ -150,8 +150,9 @@ class SmallNoteCaller : public NoteLineTest {
       console.screen().MoveCursor(row, kNoteLeft);
       state.exitCode = 0;
       std::string wrap;
-      editor::LineEditor(program, state.lastKey, state.keyText, lines[index], state.exitCode, wrap, kNoteLeft,
-                         kNoteRight, column, state.insertMode);
+      state.cursorColumn = column;
+      editor::LineEditor(program, state, lines[index], wrap, kNoteLeft, kNoteRight);
+      column = state.cursorColumn;
       if (state.lastKey == kStop) return;
       if ((state.exitCode == 2 || state.exitCode == 8) && index < 2) {
         ++index;

@@ -121,23 +121,21 @@ TEST_F(LineEditorTest, BackspaceAtColumnOneBeepsWhenEditingGoesOn) {
   ASSERT_EQ(out.column, 0);
   EXPECT_EQ(console.BeepCount(), 0);
   // The record editor calls again with the column it got back.
-  std::string keyText, carry;
+  std::string carry;
   console.script.clear();
   console.Push(console::Key::Code(kStop));
-  editor::LineEditor(program, out.key, keyText, out.text, out.exitCode, carry, kRecordLeft, kRecordRight, out.column,
-                     program.editor.insertMode);
+  out.Edit(program, carry, kRecordLeft, kRecordRight);
   EXPECT_EQ(out.column, 1);
   EXPECT_EQ(console.BeepCount(), 1);
 }
 
 TEST_F(LineEditorTest, TypingInTheLastColumnKeepsReplacingItWithABeep) {
   Outcome out = Edit("", 35, false, {'a'});
-  std::string keyText, carry;
+  std::string carry;
   console.script.clear();
   console.Type("b");
   console.Push(console::Key::Code(kStop));
-  editor::LineEditor(program, out.key, keyText, out.text, out.exitCode, carry, kRecordLeft, kRecordRight, out.column,
-                     program.editor.insertMode);
+  out.Edit(program, carry, kRecordLeft, kRecordRight);
   EXPECT_EQ(out.text, std::string(34, ' ') + "b");
   EXPECT_EQ(console.BeepCount(), 1);
 }

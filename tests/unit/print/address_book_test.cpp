@@ -34,7 +34,7 @@ TEST_F(AddressBookTest, SeventeenRecordsWithAndWithoutTheDotMatrixKey) {
   FillTable(17);
   for (const Row& row : rows) {
     sink.bytes.clear();
-    program.print.promptKey = row.promptKey;
+    program.print.job.promptKey = row.promptKey;
     program.print.printAborted = true;
     PrintAddressBook(program);
     const std::string want = Golden(row.golden);

@@ -27,7 +27,7 @@ TEST_F(DotMatrixTest, EnvelopeOfThreeLinesIsPushedToColumn40AndEjected) {
   program.table.editRecord = ShownCard();
   program.print.envelopeJob = true;
   program.print.printAllFiveLines = false;
-  program.print.labelCopies = 5;  // the envelope ignores it
+  program.print.job.labelCopies = 5;  // the envelope ignores it
   program.print.printAborted = true;
   PrintDmAddress(program, program.table.editRecord);
   EXPECT_EQ(sink.bytes, Golden("dm_envelope_three_lines.bin")) << FirstDifference(sink.bytes, Golden("dm_envelope_three_lines.bin"));
@@ -42,7 +42,7 @@ TEST_F(DotMatrixTest, TwoCopiesOfThisLabelAreTwoSixLineLabels) {
   program.print.printAllFiveLines = true;
   Keys({'2', key::Enter});
   AskLabelCopies(program, 13);
-  EXPECT_EQ(program.print.labelCopies, 2);
+  EXPECT_EQ(program.print.job.labelCopies, 2);
   PrintDmLabels(program, 13);
   EXPECT_EQ(sink.bytes, Golden("dm_labels_two_copies.bin")) << FirstDifference(sink.bytes, Golden("dm_labels_two_copies.bin"));
 }
@@ -64,10 +64,10 @@ TEST_F(DotMatrixTest, ABlankOrNonNumericAnswerPrintsNothing) {
   const std::vector<std::vector<int>> answers = {{key::Enter}, {key::Esc}, {'a', key::Enter}, {'+', '-', key::Enter}};
   for (const auto& answer : answers) {
     sink.bytes.clear();
-    program.print.labelCopies = 7;
+    program.print.job.labelCopies = 7;
     Keys(answer);
     AskLabelCopies(program, 13);
-    EXPECT_EQ(program.print.labelCopies, 0);
+    EXPECT_EQ(program.print.job.labelCopies, 0);
     PrintDmLabels(program, 13);
     EXPECT_EQ(sink.bytes, "");
   }
@@ -92,7 +92,7 @@ TEST_F(DotMatrixTest, TheCopiesAnswerIsTheNumberTheFieldBeginsWith) {
     console.tones.clear();
     Keys(row.keys);
     AskLabelCopies(program, 14);
-    EXPECT_EQ(program.print.labelCopies, row.copies) << row.what;
+    EXPECT_EQ(program.print.job.labelCopies, row.copies) << row.what;
     EXPECT_EQ(console.BeepCount(), row.beeps) << row.what;
     EXPECT_TRUE(console.script.empty()) << row.what;
     EXPECT_FALSE(kit::WindowOpen(program.kit, 1)) << row.what;
@@ -127,7 +127,7 @@ TEST_F(DotMatrixTest, ACounterLeftAboveZeroShiftsTheFirstLineOnly) {
     std::string expected;
   };
   program.table.editRecord = ShownCard();
-  program.print.labelCopies = 2;
+  program.print.job.labelCopies = 2;
   const Row rows[] = {
       {true, false, Golden("dm_envelope_three_lines.bin").substr(1)},
       {false, true, "\r\n" + Golden("dm_labels_two_copies.bin")},
@@ -148,7 +148,7 @@ TEST_F(DotMatrixTest, ACounterLeftAboveZeroShiftsTheFirstLineOnly) {
 TEST_F(DotMatrixTest, AFailingPrinterStopsAllLabelsAtTheFailingRecord) {
   FillTable(3);
   program.print.printAllFiveLines = true;
-  program.print.labelCopies = 1;
+  program.print.job.labelCopies = 1;
   const std::string all = Golden("dm_labels_each_three_records.bin");
   const long oneLabel = long(all.size() / 3);
   sink.failAfter = oneLabel + 10;

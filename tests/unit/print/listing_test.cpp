@@ -36,13 +36,13 @@ TEST_F(ListingTest, OneAndFourteenRecordsOnBothPrinters) {
   for (const Row& row : rows) {
     FillTable(row.count);
     sink.bytes.clear();
-    program.print.pageNumber = 0;
+    program.print.job.pageNumber = 0;
     program.print.printAborted = true;
     PrintListing(program, row.laser);
     const std::string want = Golden(row.golden);
     EXPECT_EQ(sink.bytes, want) << row.golden << ": " << FirstDifference(sink.bytes, want);
     EXPECT_FALSE(program.print.printAborted) << row.golden;
-    EXPECT_EQ(program.print.pageNumber, row.count == 14 ? 2 : 1) << row.golden;
+    EXPECT_EQ(program.print.job.pageNumber, row.count == 14 ? 2 : 1) << row.golden;
   }
 }
 
@@ -58,7 +58,7 @@ TEST_F(ListingTest, RecordNumberFieldAndTheThirdLine) {
   EXPECT_NE(sink.bytes.find(third1201), std::string::npos);
   EXPECT_EQ(sink.bytes.find("memo"), std::string::npos);
   // 1201 records: 85 full pages and one of 11 records, so 86 headers.
-  EXPECT_EQ(program.print.pageNumber, 86);
+  EXPECT_EQ(program.print.job.pageNumber, 86);
   EXPECT_NE(sink.bytes.find("Page_#:  86 \r\n"), std::string::npos);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ListingTest, ListingRightAfterAThreeLineEnvelopePrintsAllLines) {
   PrintDmAddress(program, program.table.editRecord);
   const std::size_t envelopeBytes = sink.bytes.size();
   program.print.envelopeJob = false;
-  program.print.pageNumber = 0;
+  program.print.job.pageNumber = 0;
   PrintListing(program, true);
   EXPECT_EQ(sink.bytes.substr(envelopeBytes), Golden("listing_laser_1.bin"));
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/card_lock.h"
-#include "common/dosfile.h"
+#include "common/file_names.h"
+#include "common/file_ops.h"
+#include "common/safe_writer.h"
 #include "sync_fixture.h"
 #include "tesport/sync_vcard.h"
 

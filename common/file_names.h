@@ -1,0 +1,31 @@
+// File names as the programs see them: matched without regard to letter
+// case, listed by DOS wildcards.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel::dosfile {
+
+// The name of the entry in `dir` that matches `name` without regard to
+// ASCII letter case, as it is spelled on disk; an exact match is preferred.
+// Empty when there is none. `dir` empty means the current directory.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+// The name to use for `name` in the current directory: the spelling on
+// disk when such a file exists, else `name` itself (to create it).
+std::string DiskName(const std::string& name);
+bool FileExistsNoCase(const std::string& name);
+
+// Regular files of the current directory whose names match the DOS
+// wildcard `pattern` ("*" any run, "?" one character) without regard to
+// case, as spelled on disk, in directory order.
+std::vector<std::string> ListMatching(const std::string& pattern);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Case-insensitive comparison of two names (ASCII letters folded).
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
+// The current directory as an absolute path.
+std::string CurrentDirectory();
+
+}  // namespace tessel::dosfile
