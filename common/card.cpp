@@ -85,7 +85,7 @@ dosfile::FileStatus ReadWholeCardFile(const std::string& name, std::vector<CardR
 
 dosfile::FileStatus WriteWholeCardFile(const std::string& name, std::span<const CardRecord> records,
                                        dosfile::FileOps& ops) {
-  return dosfile::ReplaceFile(dosfile::DiskName(name), CardFileBytes(records), "Save", ops);
+  return dosfile::ReplaceFile(dosfile::DiskName(name, ops), CardFileBytes(records), "Save", ops);
 }
 
 }  // namespace tessel

@@ -159,7 +159,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     CardTarget first = FindCardTarget(cardFileArgument);
     std::list<CardLock> locks;  // one for each card file written, held to the end
     std::vector<Part> parts;
-    parts.push_back(ReadPart(first, options, locks.emplace_back(), ops));
+    parts.push_back(ReadPart(first, options, locks.emplace_back(ops), ops));
     int withNotes = 0;
     for (const ImportedCard& card : cards) withNotes += card.note ? 1 : 0;
     const Part& p0 = parts[0];
@@ -203,7 +203,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
             !next.FindCompanion(Companion::CardBackup).empty())
           throw Refusal{"--split would write " + next.CardPath() + ", but it (or its note file or backup) is there "
                         "already; nothing written."};
-        parts.push_back(ReadPart(next, options, locks.emplace_back(), ops));
+        parts.push_back(ReadPart(next, options, locks.emplace_back(ops), ops));
       }
       keepNote[i] = note;
       parts.back().added.push_back(&card);
