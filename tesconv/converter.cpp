@@ -188,14 +188,10 @@ std::string ReadAnswer(std::istream& in) {
   return line;
 }
 
-dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
-  std::string path = dosfile::DiskName(name, ops);
-  // A card file that a running tessel has loaded would be written back
-  // over by its next save; held from before the read until the rename, the
-  // lock keeps a tessel that starts meanwhile from loading the old bytes.
-  CardLock lock(ops);
-  if (lock.Take(path) == CardLockResult::InUse)
-    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
+namespace {
+
+// The conversion itself, the card file's lock held.
+dosfile::FileStatus ConvertLockedFile(const std::string& path, dosfile::FileOps& ops) {
   int fd = -1;
   dosfile::FileStatus status = OpenInput(path, fd, ops);
   InputFile input(ops, fd);
@@ -205,6 +201,21 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   status = writer.Begin(path, kTempName);
   if (status) status = CopyConverted(ops, input.fd(), path, writer);
   if (status) status = writer.Commit();
+  return status;
+}
+
+}  // namespace
+
+dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
+  std::string path = dosfile::DiskName(name, ops);
+  // A card file that a running tessel has loaded would be written back
+  // over by its next save; held from before the read until the rename, the
+  // lock keeps a tessel that starts meanwhile from loading the old bytes.
+  CardLock lock(ops);
+  if (lock.Take(path) == CardLockResult::InUse)
+    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
+  const dosfile::FileStatus status = ConvertLockedFile(path, ops);
+  lock.Release();  // once the files are closed and renamed
   return status;
 }
 

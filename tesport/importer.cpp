@@ -245,6 +245,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     }
     if (cards.empty()) writes.clear();  // nothing to add: no file is touched
     dosfile::FileStatus status = WriteAll(writes, ops, outcome.messages);
+    for (CardLock& lock : locks) lock.Release();  // once the files are renamed
     if (!status) {
       outcome.messages.push_back("import failed: " + status.detail + "; the card and note files are as they were.");
       return outcome;
