@@ -25,25 +25,40 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldLetter(x) == FoldLetter(y); });
 }
 
-std::string FindFileNoCase(const std::string& dir, const std::string& name, FileOps& ops) {
-  if (name.empty()) return {};
+int LookUpNoCase(const std::string& dir, const std::string& name, std::string& found, FileOps& ops) {
+  found.clear();
+  if (name.empty()) return 0;
   std::string exact = dir.empty() ? name : dir + "/" + name;
   struct stat st;
-  if (ops.Lstat(exact, &st) == 0) return name;
-  std::string found;
+  if (ops.Lstat(exact, &st) == 0) {
+    found = name;
+    return 1;
+  }
   std::vector<std::string> entries;
-  ops.ListDirectory(dir, entries);  // none when it cannot be read
+  if (ops.ListDirectory(dir, entries) != 0) return -1;
   for (const std::string& entry : entries) {
     // Of several spellings, take the first in byte order so the choice
     // does not depend on the directory's order.
     if (SameNameNoCase(entry, name) && (found.empty() || entry < found)) found = entry;
   }
+  return found.empty() ? 0 : 1;
+}
+
+std::string FindFileNoCase(const std::string& dir, const std::string& name, FileOps& ops) {
+  std::string found;
+  LookUpNoCase(dir, name, found, ops);  // nothing found when the directory cannot be read
   return found;
 }
 
 std::string DiskName(const std::string& name, FileOps& ops) {
   std::string found = FindFileNoCase("", name, ops);
   return found.empty() ? name : found;
+}
+
+FileStatus DiskNameToWrite(const std::string& name, std::string& path, std::string_view action, FileOps& ops) {
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
+  if (path.empty()) path = name;
+  return FileStatus::Ok();
 }
 
 bool FileExistsNoCase(const std::string& name, FileOps& ops) { return !FindFileNoCase("", name, ops).empty(); }

@@ -14,9 +14,17 @@ namespace tessel::dosfile {
 // Empty when there is none (or the directory cannot be read). `dir` empty
 // means the current directory. The look at the disk goes through `ops`.
 std::string FindFileNoCase(const std::string& dir, const std::string& name, FileOps& ops = RealFileOps());
+// The same, telling a name that is not there (0, `found` empty) from a
+// directory that cannot be read (-1 with errno, `found` empty); 1 when
+// found.
+int LookUpNoCase(const std::string& dir, const std::string& name, std::string& found, FileOps& ops = RealFileOps());
 // The name to use for `name` in the current directory: the spelling on
 // disk when such a file exists, else `name` itself (to create it).
 std::string DiskName(const std::string& name, FileOps& ops = RealFileOps());
+// DiskName for a file about to be written: failed when the directory
+// cannot be read, as the file might then be there under another spelling.
+FileStatus DiskNameToWrite(const std::string& name, std::string& path, std::string_view action,
+                           FileOps& ops = RealFileOps());
 bool FileExistsNoCase(const std::string& name, FileOps& ops = RealFileOps());
 
 // Regular files of the current directory whose names match the DOS

@@ -212,7 +212,9 @@ FileStatus OpenRegularFile(const std::string& path, int& fd, std::string_view ac
 
 FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string& bytes, std::string_view action,
                          FileOps& ops) {
-  std::string path = DiskName(name, ops);
+  std::string path;
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
+  if (path.empty()) path = name;
   int fd = -1;
   struct stat st;
   FileStatus status = OpenRegularFile(path, fd, action, ops, O_RDONLY, &st);
@@ -241,7 +243,8 @@ FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::strin
 }
 
 FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops) {
-  std::string path = FindFileNoCase("", name, ops);
+  std::string path;
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
   if (path.empty()) return FileStatus::Ok();
   if (ops.Unlink(path) != 0 && errno != ENOENT) return FileStatus::Failed(action, path, "delete", errno);
   return FileStatus::Ok();
