@@ -1,6 +1,7 @@
 #include "tesprint/filter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,6 +145,23 @@ std::filesystem::path SoftFontFile(const std::string& stateDir) {
   return std::filesystem::path(stateDir) / "tesprint" / "soft-font-26";
 }
 
+// Makes `folder` and the folders above it where missing; "" when they are
+// all there, else what went wrong.
+std::string MakeFolders(const std::filesystem::path& folder, dosfile::FileOps& ops) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    struct stat info;
+    if (ops.Stat(made.string(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    if (ops.Mkdir(made.string(), 0777) == 0) continue;
+    const int error = errno;
+    // Made by another program just now.
+    if (error == EEXIST && ops.Stat(made.string(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    return made.string() + ": " + std::strerror(error == EEXIST ? ENOTDIR : error);
+  }
+  return "";
+}
+
 }  // namespace
 
 double RememberedSoftFontPitch(const std::string& stateDir, dosfile::FileOps& ops) {
@@ -161,9 +179,7 @@ double RememberedSoftFontPitch(const std::string& stateDir, dosfile::FileOps& op
 std::string RememberSoftFontPitch(const std::string& stateDir, double pitch, dosfile::FileOps& ops) {
   if (stateDir.empty()) return "no state directory (neither XDG_STATE_HOME nor HOME is set)";
   const std::filesystem::path file = SoftFontFile(stateDir);
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return file.parent_path().string() + ": " + error.message();
+  if (std::string problem = MakeFolders(file.parent_path(), ops); !problem.empty()) return problem;
   std::ostringstream text;
   text << pitch << "\n";
   const dosfile::FileStatus status = dosfile::ReplaceFile(file.string(), text.str(), "Font", ops);

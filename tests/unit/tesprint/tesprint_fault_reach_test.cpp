@@ -91,5 +91,47 @@ TEST(TesprintFaultReach, AJobFromAFileOrStandardInputIsPrintedWholeOrReportedAtA
   }
 }
 
+TEST(TesprintFaultReach, TheSoftFontsPitchIsRememberedWholeOrTheFailureToldAtAnyFailedCall) {
+  std::string descriptor(64, '\0');
+  descriptor[17] = 60;  // 1200 / 60 = 20 characters per inch
+  const std::string download = "\x1b*c0F\x1b*c26D\x1b)s64W" + descriptor + "\x1b*c5F\x1b(26X";
+  for (const bool rememberedBefore : {true, false}) {
+    int told = 0;
+    const auto steps = testing::FailEachCallInTurn([&](FaultyFileOps& ops, const EachCallFault& fault) {
+      testing::ScratchDir dir;
+      testing::WriteFileBytes("job.prn", download);
+      const std::string state = (dir.path() / "state").string();
+      const std::string font = state + "/tesprint/soft-font-26";
+      if (rememberedBefore) {
+        std::filesystem::create_directories(state + "/tesprint");
+        testing::WriteFileBytes(font, "10\n");
+      }
+      const char* argv[] = {"tesprint", "job.prn"};
+      std::ostringstream err;
+      const int status = RunFilter(2, argv, -1, -1, err, state, ops);
+      const std::string old = rememberedBefore ? "10\n" : "";
+      const std::string now = std::filesystem::exists(font) ? testing::ReadFileBytes(font) : "";
+      if (status == kPrinted && err.str().find("not remembered") == std::string::npos) {
+        EXPECT_EQ(now, "20\n") << fault.where() << ": " << err.str();
+      } else {
+        ++told;
+        EXPECT_EQ(err.str().rfind("tesprint: ", 0), 0u) << fault.where() << ": " << err.str();
+        EXPECT_EQ(now, old) << fault.where() << ": " << err.str();
+      }
+      std::size_t entries = 0;
+      std::error_code none;  // a folder that was never made holds nothing
+      for (const auto& entry : std::filesystem::directory_iterator(state + "/tesprint", none)) {
+        (void)entry;
+        ++entries;
+      }
+      EXPECT_EQ(entries, now.empty() ? 0u : 1u) << fault.where() << ": no temp file";
+    });
+    EXPECT_TRUE(testing::Made(steps, rememberedBefore ? testing::FileStep::Read : testing::FileStep::Mkdir))
+        << (rememberedBefore ? "the pitch remembered before is read" : "the state folders are made")
+        << " through the file layer";
+    EXPECT_GE(told, 5) << "the job's open and read, make-temp, write, fsync, the rename";
+  }
+}
+
 }  // namespace
 }  // namespace tessel::tesprint
