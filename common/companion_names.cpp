@@ -11,13 +11,14 @@ struct CompanionEntry {
 };
 
 // In the order of the enumeration.
-constexpr std::array<CompanionEntry, 6> kCompanions = {{
+constexpr std::array<CompanionEntry, 7> kCompanions = {{
     {Companion::Notes, "tsn"},  // lower case, as the manager writes it
     {Companion::CardBackup, "$$L"},
     {Companion::NoteBackup, "$$N"},
     {Companion::Lock, "$$K"},
     {Companion::NoteRemovalJournal, "$$D"},
     {Companion::PutBackJournal, "$$P"},
+    {Companion::SyncState, "$$S"},
 }};
 
 static_assert([] {

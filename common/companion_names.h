@@ -14,10 +14,11 @@ enum class Companion {
   Lock,                // held by the program that has the card file open
   NoteRemovalJournal,  // a note removal under way
   PutBackJournal,      // a put-back after saving under a new name
+  SyncState,           // the folder of tesport sync's state and journal
 };
 
 // The extension of a companion as a new file of that kind is spelled
-// ("tsn", "$$L", "$$N", "$$K", "$$D", "$$P"); existing files are matched
+// ("tsn", "$$L", "$$N", "$$K", "$$D", "$$P", "$$S"); existing files are matched
 // without regard to case.
 std::string_view CompanionExtension(Companion companion);
 

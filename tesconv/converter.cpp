@@ -15,6 +15,7 @@
 
 #include "common/card.h"
 #include "common/card_lock.h"
+#include "common/sync_journal.h"
 
 namespace tessel::tesconv {
 
@@ -192,6 +193,10 @@ namespace {
 
 // The conversion itself, the card file's lock held.
 dosfile::FileStatus ConvertLockedFile(const std::string& path, dosfile::FileOps& ops) {
+  // A sync's change of the card and note files that a crash cut short is
+  // finished first: converted, the card file would no longer be one the
+  // change knows.
+  if (dosfile::FileStatus finished = FinishSyncStep(path, ops); !finished) return finished;
   int fd = -1;
   dosfile::FileStatus status = OpenInput(path, fd, ops);
   InputFile input(ops, fd);

@@ -12,6 +12,7 @@
 #include "tesport/exporter.h"
 #include "tesport/importer.h"
 #include "tesport/sources.h"
+#include "tesport/sync_run.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
@@ -22,6 +23,7 @@ const char* const kHelpText =
     "                 [--force] [--report FILE] [--no-transliterate]\n"
     "                 SOURCE... CARDFILE\n"
     "  tesport export [--to vcard|csv|vdir] CARDFILE [DEST]\n"
+    "  tesport sync [--prefer local|remote] [--dry-run] CARDFILE VDIR\n"
     "  tesport -h | --help | --version\n"
     "\n"
     "import appends the contacts of the SOURCEs (files, a vdir folder, - for standard\n"
@@ -44,6 +46,13 @@ const char* const kHelpText =
     "export writes CARDFILE and its notes as vCard 4.0 (the default), CSV (--to csv,\n"
     "or a DEST ending .csv) or a vdir (--to vdir, or a DEST that is a folder: one\n"
     "UID.vcf per card). DEST is a file, a folder, or - or nothing for standard output.\n"
+    "\n"
+    "sync keeps CARDFILE and VDIR (the folder of .vcf files that vdirsyncer syncs\n"
+    "with a CardDAV server) in step: a three-way merge of each card and its contact\n"
+    "against the state of the last sync (CARDFILE's name with .$$S). A field changed\n"
+    "on one side goes to the other; one changed differently on both is a conflict,\n"
+    "listed and left as it is (exit 3) unless --prefer local or --prefer remote\n"
+    "settles it. --dry-run prints what would change and writes nothing.\n"
     "\n"
     "How a contact becomes a card:\n"
     "  line 1  the formatted name         memo 1  the organisation\n"
@@ -135,6 +144,38 @@ Arguments Parse(const std::vector<std::string>& args, bool import) {
     }
   }
   return a;
+}
+
+int Sync(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, dosfile::FileOps& ops) {
+  SyncOptions options;
+  std::vector<std::string> positional;
+  bool optionsEnd = false, preferGiven = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnd || arg.empty() || arg[0] != '-') {
+      positional.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == "--dry-run") {
+      options.dryRun = true;
+    } else if (arg == "--prefer" || arg.starts_with("--prefer=")) {
+      if (arg == "--prefer" && i + 1 == args.size()) throw UsageError{"--prefer needs local or remote"};
+      std::string side = arg == "--prefer" ? args[++i] : arg.substr(9);
+      if (side != "local" && side != "remote") throw UsageError{"--prefer takes local or remote, not " + side};
+      if (preferGiven) throw UsageError{"give --prefer once"};
+      preferGiven = true;
+      options.prefer = side == "local" ? Prefer::Local : Prefer::Remote;
+    } else {
+      throw UsageError{"unknown option " + arg};
+    }
+  }
+  if (positional.size() != 2) throw UsageError{"sync takes the CARDFILE and the VDIR"};
+  SyncOutcome outcome = RunSync(positional[0], positional[1], options, ops);
+  for (const std::string& line : outcome.changes) out << Printable(line) << "\n";
+  out << std::flush;
+  for (std::size_t i = 0; i < outcome.messages.size(); ++i)
+    Tell(err, outcome.messages[i], !(outcome.status != 1 && i + 1 == outcome.messages.size()));
+  return outcome.status;
 }
 
 int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::FileOps& ops) {
@@ -257,7 +298,7 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
 int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
                dosfile::FileOps& ops) {
   try {
-    if (args.empty()) throw UsageError{"tell it what to do: import, export or --help"};
+    if (args.empty()) throw UsageError{"tell it what to do: import, export, sync or --help"};
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       out << kHelpText;
       return 0;
@@ -268,6 +309,7 @@ int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     if (args[0] == "import") return Import(Parse(args, true), in, err, ops);
     if (args[0] == "export") return Export(Parse(args, false), out, err, ops);
+    if (args[0] == "sync") return Sync(args, out, err, ops);
     throw UsageError{"unknown command " + args[0]};
   } catch (const UsageError& e) {
     Tell(err, e.message);

@@ -1,4 +1,4 @@
-// tesport's command line: import, export, --help and --version.
+// tesport's command line: import, export, sync, --help and --version.
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -13,7 +13,7 @@ extern const char* const kHelpText;
 
 // Runs tesport with `args` (without the program name). Returns the exit
 // status: 0 done, 1 refused or failed (nothing written), 2 a wrong command
-// line.
+// line, 3 (sync) conflicts left.
 int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
                dosfile::FileOps& ops);
 

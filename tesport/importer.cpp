@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/card_lock.h"
+#include "common/sync_journal.h"
 #include "tesport/card_target.h"
 #include "tesport/csv.h"
 
@@ -44,8 +45,11 @@ Part ReadPart(const CardTarget& named, const ImportOptions& options, CardLock& l
   if (lock.Take(named.Path(CardFileNameFor(named.baseName))) == CardLockResult::InUse)
     throw Refusal{named.CardPath() + " is open in tessel (it holds the file's lock); nothing written. Leave the "
                   "file in tessel first."};
-  // The files are looked at only now that the lock is held.
+  // The files are looked at only now that the lock is held, and once a
+  // sync's change of both that a crash cut short is finished.
   const CardTarget target = CardTargetNamed(named, named.baseName);
+  if (dosfile::FileStatus finished = FinishSyncStep(target.CardPath(), ops); !finished)
+    throw Refusal{"cannot finish the change a sync left unfinished: " + finished.detail + "; nothing written."};
   Part part;
   part.target = target;
   const std::string name = target.CardPath();

@@ -35,6 +35,7 @@ void AppendFolded(std::string& out, std::string_view line) {
   while (line.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    if (cut == 0) cut = room;  // bytes that are no UTF-8: cut where the room ends
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);

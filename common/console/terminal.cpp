@@ -268,7 +268,15 @@ void TerminalConsole::Restore() {
 Key TerminalConsole::GetKey() {
   State& s = *state_;
   ShowFrame(s, screen());
-  if (RunDeferred()) ShowFrame(s, screen());
+  if (s.signalFd >= 0) {
+    // The work left for the first key wait (the load's backups) is part of
+    // the wait: a terminating signal meanwhile ends the program in order.
+    const DeferTerminatingSignals hold;
+    if (RunDeferred()) ShowFrame(s, screen());
+    if (const int sig = TakePendingTerminatingSignal(); sig != 0) throw TerminatingSignal{sig};
+  } else if (RunDeferred()) {
+    ShowFrame(s, screen());
+  }
   Key key;
   while (!TakeKey(s, screen(), true, key)) WaitForInput(s, screen(), -1);
   s.bellRung = false;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/sync_journal.h"
 #include "tessel/store/card_lock.h"
 #include "tessel/store/default_setting.h"
 #include "tessel/store/free_note_slots.h"
@@ -55,11 +56,12 @@ LoadResult ReadCardFile(RecordTable& table, StoreState& state, FileOps& ops, Loa
     inUse.outcome = LoadOutcome::InUse;
     return inUse;
   }
-  // A put-back after a save under a new name, or a note removal, that a
-  // crash cut short is finished first, so that the card file and its notes
-  // agree when they are read and backed up.
+  // A put-back after a save under a new name, a note removal, or a sync's
+  // change of both files that a crash cut short is finished first, so that
+  // the card file and its notes agree when they are read and backed up.
   FileStatus finished = FinishPutBack(table.cardFileName, ops);
   finished.Merge(FinishNoteRemoval(table.cardFileName, ops));
+  finished.Merge(FinishSyncStep(table.cardFileName, ops));
   table.recordCount = 0;
   table.currentRecord = 1;
   std::string path = dosfile::DiskName(table.cardFileName);

@@ -78,6 +78,18 @@ for program in tessel Tesview; do
   esac
   echo "ok: $program goes on after SIGPIPE"
 done
+# A signal that comes while the load's backups are made, after the first
+# frame (held up here at their flush), ends tessel in order too.
+command -v strace >/dev/null || fail "strace is not installed (scripts/bootstrap installs it)"
+start_program strace "-f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 $tessel" "Main Menu"
+traced=$(pgrep -P "$(cat "$work/pid")" | head -1)
+[ -n "$traced" ] || fail "no tessel under strace"
+kill -TERM "$traced"
+expect_restored "tessel, SIGTERM while its backups are made" $((128 + 15))
+left=$(cd "$cards" && ls | grep '\$' || true)
+[ -z "$left" ] || fail "tessel, SIGTERM while its backups are made: left behind: $left"
+echo "ok: tessel ended by SIGTERM while its backups are made ends as F10 does"
+
 # A signal from outside while the F6 shell runs waits for the shell: when
 # it ends, tessel ends as F10 does, leaving no lock or backup.
 start_program "$tessel" "" "Main Menu"

@@ -152,6 +152,7 @@ TEST(CardNames, TheCompanionTableSpellsEachFileAsItIsWritten) {
       {Companion::Lock, "sub/PHONE.$$K"},
       {Companion::NoteRemovalJournal, "sub/PHONE.$$D"},
       {Companion::PutBackJournal, "sub/PHONE.$$P"},
+      {Companion::SyncState, "sub/PHONE.$$S"},
   };
   for (const auto& [companion, name] : rows) EXPECT_EQ(CompanionName("sub/PHONE.TSL", companion), name);
   EXPECT_EQ(std::string(kCardTempName), "tempfile.$$$");
