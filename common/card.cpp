@@ -85,7 +85,10 @@ dosfile::FileStatus ReadWholeCardFile(const std::string& name, std::vector<CardR
 
 dosfile::FileStatus WriteWholeCardFile(const std::string& name, std::span<const CardRecord> records,
                                        dosfile::FileOps& ops) {
-  return dosfile::ReplaceFile(dosfile::DiskName(name), CardFileBytes(records), "Save", ops);
+  std::string path;
+  const dosfile::FileStatus status = dosfile::DiskNameToWrite(name, path, "Save", ops);
+  if (!status) return status;
+  return dosfile::ReplaceFile(path, CardFileBytes(records), "Save", ops);
 }
 
 }  // namespace tessel

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -15,10 +14,10 @@ namespace tessel {
 namespace {
 
 // `path` with its last part spelled as on disk, when such a file exists.
-std::string OnDisk(const std::string& path) {
+std::string OnDisk(const std::string& path, dosfile::FileOps& ops) {
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string file = dosfile::FindFileNoCase(dir, path.substr(slash == std::string::npos ? 0 : slash + 1));
+  const std::string file = dosfile::FindFileNoCase(dir, path.substr(slash == std::string::npos ? 0 : slash + 1), ops);
   if (file.empty()) return path;
   return dir.empty() ? file : dir == "/" ? "/" + file : dir + "/" + file;
 }
@@ -26,11 +25,11 @@ std::string OnDisk(const std::string& path) {
 // The lock file opened for locking: created when missing. One that may not
 // be written (another user's, or in a directory that may not be written)
 // takes a lock just as well when it can be read.
-int OpenLockFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+int OpenLockFile(const std::string& path, dosfile::FileOps& ops) {
+  int fd = ops.Open(path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
   const int error = errno;
-  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  fd = ops.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) errno = error;
   return fd;
 }
@@ -44,12 +43,12 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-bool LockHeldByOther(const std::string& name) {
-  const std::string found = OnDisk(name);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool LockHeldByOther(const std::string& name, dosfile::FileOps& ops) {
+  const std::string found = OnDisk(name, ops);
+  const int fd = ops.Open(found, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // also drops the lock taken just now
+  const bool held = ops.Flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ops.Close(fd);  // also drops the lock taken just now
   return held;
 }
 
@@ -57,24 +56,24 @@ bool HeldLock::Take(const std::string& name) {
   // The lock file may be removed by its last holder just as it is opened:
   // a lock won on a file no longer under the name counts for nothing.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::string path = OnDisk(name);
-    const int candidate = OpenLockFile(path);
+    const std::string path = OnDisk(name, *ops_);
+    const int candidate = OpenLockFile(path, *ops_);
     if (candidate < 0) return false;
-    if (::flock(candidate, LOCK_EX | LOCK_NB) != 0) {
+    if (ops_->Flock(candidate, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
-      ::close(candidate);
+      ops_->Close(candidate);
       errno = error;
       return false;
     }
     struct stat held, named;
-    if (::fstat(candidate, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+    if (ops_->Fstat(candidate, &held) == 0 && ops_->Stat(path, &named) == 0 && held.st_ino == named.st_ino &&
         held.st_dev == named.st_dev) {
       Release();
       fd_ = candidate;
       name_ = Absolute(path);
       return true;
     }
-    ::close(candidate);
+    ops_->Close(candidate);
   }
   errno = EAGAIN;
   return false;
@@ -84,8 +83,8 @@ void HeldLock::Release() {
   if (fd_ < 0) return;
   // Removed while still held, so nobody takes a lock on the file on its
   // way out (a later taker checks that its file is still under the name).
-  ::unlink(name_.c_str());
-  ::close(fd_);
+  ops_->Unlink(name_);
+  ops_->Close(fd_);
   fd_ = -1;
   name_.clear();
 }
@@ -97,14 +96,14 @@ bool CardLock::Holds(const std::string& cardFile) const {
 }
 
 bool CardLock::InUseElsewhere(const std::string& cardFile) const {
-  return !Holds(cardFile) && LockHeldByOther(CardLockName(cardFile));
+  return !Holds(cardFile) && LockHeldByOther(CardLockName(cardFile), ops_);
 }
 
 CardLockResult CardLock::Take(const std::string& cardFile) {
   if (Holds(cardFile)) return CardLockResult::Held;
   const std::string name = CardLockName(cardFile);
   if (lock_.Take(name)) return CardLockResult::Held;
-  if (errno == EWOULDBLOCK || LockHeldByOther(name)) return CardLockResult::InUse;
+  if (errno == EWOULDBLOCK || LockHeldByOther(name, ops_)) return CardLockResult::InUse;
   lock_.Release();
   return CardLockResult::Unavailable;
 }

@@ -9,18 +9,22 @@
 #pragma once
 #include <string>
 
+#include "common/file_ops.h"
+
 namespace tessel {
 
 // True when another process holds the lock on the lock file `name` (an
 // existing file, its last part matched without regard to case). A missing
-// file, or one that cannot be opened, is not locked.
-bool LockHeldByOther(const std::string& name);
+// file, or one that cannot be opened, is not locked. Every look at the
+// disk here goes through `ops`, as it does in the lock types below.
+bool LockHeldByOther(const std::string& name, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 // A lock this process holds on a lock file: the file stays open (and so
 // locked) until Release or destruction, which also remove it.
 class HeldLock {
  public:
-  HeldLock() = default;
+  HeldLock() : HeldLock(dosfile::RealFileOps()) {}
+  explicit HeldLock(dosfile::FileOps& ops) : ops_(&ops) {}
   ~HeldLock() { Release(); }
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;
@@ -36,6 +40,7 @@ class HeldLock {
   const std::string& name() const { return name_; }
 
  private:
+  dosfile::FileOps* ops_;
   int fd_ = -1;
   std::string name_;
 };
@@ -53,6 +58,8 @@ enum class CardLockResult {
 // The lock of one card file at a time.
 class CardLock {
  public:
+  CardLock() : CardLock(dosfile::RealFileOps()) {}
+  explicit CardLock(dosfile::FileOps& ops) : ops_(ops), lock_(ops) {}
   // Takes the lock of `cardFile` and gives up the one held before (for
   // its own card file it holds already, nothing changes).
   CardLockResult Take(const std::string& cardFile);
@@ -64,6 +71,7 @@ class CardLock {
   bool held() const { return lock_.held(); }
 
  private:
+  dosfile::FileOps& ops_;
   HeldLock lock_;
 };
 

@@ -1,6 +1,5 @@
 #include "common/file_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,23 +12,10 @@ namespace tessel::dosfile {
 
 namespace {
 
-bool IsRegularFile(const std::string& dir, const std::string& name) {
+bool IsRegularFile(const std::string& dir, const std::string& name, FileOps& ops) {
   std::string path = dir.empty() ? name : dir + "/" + name;
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Every entry of a directory except "." and "..", in directory order.
-std::vector<std::string> DirectoryEntries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return names;
-  while (dirent* entry = ::readdir(d)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  ::closedir(d);
-  return names;
+  return ops.Stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -39,26 +25,43 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldLetter(x) == FoldLetter(y); });
 }
 
-std::string FindFileNoCase(const std::string& dir, const std::string& name) {
-  if (name.empty()) return {};
+int LookUpNoCase(const std::string& dir, const std::string& name, std::string& found, FileOps& ops) {
+  found.clear();
+  if (name.empty()) return 0;
   std::string exact = dir.empty() ? name : dir + "/" + name;
   struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) return name;
-  std::string found;
-  for (const std::string& entry : DirectoryEntries(dir)) {
+  if (ops.Lstat(exact, &st) == 0) {
+    found = name;
+    return 1;
+  }
+  std::vector<std::string> entries;
+  if (ops.ListDirectory(dir, entries) != 0) return -1;
+  for (const std::string& entry : entries) {
     // Of several spellings, take the first in byte order so the choice
     // does not depend on the directory's order.
     if (SameNameNoCase(entry, name) && (found.empty() || entry < found)) found = entry;
   }
+  return found.empty() ? 0 : 1;
+}
+
+std::string FindFileNoCase(const std::string& dir, const std::string& name, FileOps& ops) {
+  std::string found;
+  LookUpNoCase(dir, name, found, ops);  // nothing found when the directory cannot be read
   return found;
 }
 
-std::string DiskName(const std::string& name) {
-  std::string found = FindFileNoCase("", name);
+std::string DiskName(const std::string& name, FileOps& ops) {
+  std::string found = FindFileNoCase("", name, ops);
   return found.empty() ? name : found;
 }
 
-bool FileExistsNoCase(const std::string& name) { return !FindFileNoCase("", name).empty(); }
+FileStatus DiskNameToWrite(const std::string& name, std::string& path, std::string_view action, FileOps& ops) {
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
+  if (path.empty()) path = name;
+  return FileStatus::Ok();
+}
+
+bool FileExistsNoCase(const std::string& name, FileOps& ops) { return !FindFileNoCase("", name, ops).empty(); }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0;
@@ -81,10 +84,11 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<std::string> ListMatching(const std::string& pattern) {
-  std::vector<std::string> names;
-  for (std::string& entry : DirectoryEntries(""))
-    if (WildcardMatch(pattern, entry) && IsRegularFile("", entry)) names.push_back(std::move(entry));
+std::vector<std::string> ListMatching(const std::string& pattern, FileOps& ops) {
+  std::vector<std::string> entries, names;
+  ops.ListDirectory("", entries);  // none when it cannot be read
+  for (std::string& entry : entries)
+    if (WildcardMatch(pattern, entry) && IsRegularFile("", entry, ops)) names.push_back(std::move(entry));
   return names;
 }
 

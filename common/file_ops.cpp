@@ -1,5 +1,6 @@
 #include "common/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -117,6 +118,25 @@ off_t FileOps::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offs
 int FileOps::Flock(int fd, int operation) { return ::flock(fd, operation); }
 int FileOps::Fcntl(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 int FileOps::Stat(const std::string& path, struct stat* info) { return ::stat(path.c_str(), info); }
+int FileOps::Lstat(const std::string& path, struct stat* info) { return ::lstat(path.c_str(), info); }
+int FileOps::ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return -1;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(d);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  const int error = errno;
+  ::closedir(d);
+  if (error == 0) return 0;
+  names.clear();
+  errno = error;
+  return -1;
+}
 int FileOps::Mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
 int FileOps::MakeTemp(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
 
@@ -194,7 +214,9 @@ FileStatus OpenRegularFile(const std::string& path, int& fd, std::string_view ac
 
 FileStatus ReadFileStart(const std::string& name, std::size_t limit, std::string& bytes, std::string_view action,
                          FileOps& ops) {
-  std::string path = DiskName(name);
+  std::string path;
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
+  if (path.empty()) path = name;
   int fd = -1;
   struct stat st;
   FileStatus status = OpenRegularFile(path, fd, action, ops, O_RDONLY, &st);
@@ -223,7 +245,8 @@ FileStatus ReadWholeFile(const std::string& name, std::string& bytes, std::strin
 }
 
 FileStatus RemoveIfExists(const std::string& name, std::string_view action, FileOps& ops) {
-  std::string path = FindFileNoCase("", name);
+  std::string path;
+  if (LookUpNoCase("", name, path, ops) < 0) return FileStatus::Failed(action, name, "look up", errno);
   if (path.empty()) return FileStatus::Ok();
   if (ops.Unlink(path) != 0 && errno != ENOENT) return FileStatus::Failed(action, path, "delete", errno);
   return FileStatus::Ok();

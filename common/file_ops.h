@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel::dosfile {
 
@@ -73,6 +74,13 @@ class FileOps {
   // F_GETFL and F_SETFL: a descriptor's status flags.
   virtual int Fcntl(int fd, int command, int argument);
   virtual int Stat(const std::string& path, struct stat* info);
+  // The status of `path` itself, a symbolic link not followed.
+  virtual int Lstat(const std::string& path, struct stat* info);
+  // The names in the directory `dir` ("" is the current one), "." and ".."
+  // left out, in directory order (opendir, readdir, closedir). A directory
+  // that cannot be opened, or read to its end, gives -1 with errno and no
+  // names.
+  virtual int ListDirectory(const std::string& dir, std::vector<std::string>& names);
   virtual int Mkdir(const std::string& path, mode_t mode);
   // Creates and opens a new private file from `pattern`, whose last six
   // characters "XXXXXX" it replaces (mkstemp).

@@ -23,14 +23,19 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ResolveLink(const std::string& path) {
+// `path`, or the file it points to when it is a symbolic link. -1 with
+// errno when it cannot be looked at (a missing file is no failure): a
+// link that was not seen would be replaced by a plain file.
+int ResolveLink(FileOps& ops, const std::string& path, std::string& resolved) {
+  resolved = path;
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  if (ops.Lstat(path, &st) != 0) return errno == ENOENT ? 0 : -1;
+  if (!S_ISLNK(st.st_mode)) return 0;
   char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;  // a dangling link is replaced by the file itself
-  std::string resolved = real;
+  if (!real) return 0;  // a dangling link is replaced by the file itself
+  resolved = real;
   std::free(real);
-  return resolved;
+  return 0;
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ FileStatus SafeWriter::Begin(const std::string& target, const std::string& tempN
   Abort();
   // Through a symbolic link the file it points to is replaced, with the
   // temp file beside it: a rename cannot cross file systems.
-  target_ = ResolveLink(target);
+  if (ResolveLink(ops_, target, target_) != 0) return Fail(target, "stat", errno);
   std::string temp = tempName.empty() ? target_ + ".$$$" : tempName;
   if (target_ != target && !tempName.empty()) temp = DirectoryOf(target_) + "/" + FileNameOf(tempName);
   struct stat st;

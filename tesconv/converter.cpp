@@ -47,20 +47,24 @@ dosfile::FileStatus Refused(const std::string& name, const std::string& reason, 
   return status;
 }
 
-bool SameFile(const std::string& path, const struct stat& file) {
+// 1 when `path` is `file` itself, 0 when it is not (or is missing), -1
+// with errno when it cannot be looked at.
+int SameFile(const std::string& path, const struct stat& file, dosfile::FileOps& ops) {
   struct stat other;
-  return ::lstat(path.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino;
+  if (ops.Lstat(path, &other) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+  return other.st_dev == file.st_dev && other.st_ino == file.st_ino ? 1 : 0;
 }
 
 // The work file is "Temp.@@@" in the current directory, or beside the file
-// a symbolic link points to.
-bool IsWorkFile(const std::string& path, const struct stat& file) {
-  if (SameFile(kTempName, file)) return true;
+// a symbolic link points to. 1 when `path` is it, 0 when not, -1 with
+// errno when that cannot be told.
+int IsWorkFile(const std::string& path, const struct stat& file, dosfile::FileOps& ops) {
+  if (const int same = SameFile(kTempName, file, ops); same != 0) return same;
   char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return false;
+  if (!real) return 0;
   std::string resolved = real;
   std::free(real);
-  return SameFile(resolved.substr(0, resolved.rfind('/') + 1) + kTempName, file);
+  return SameFile(resolved.substr(0, resolved.rfind('/') + 1) + kTempName, file, ops);
 }
 
 // Only a regular file can be converted, and never the work file itself:
@@ -70,7 +74,9 @@ dosfile::FileStatus OpenInput(const std::string& path, int& fd, dosfile::FileOps
   const dosfile::FileStatus opened = dosfile::OpenRegularFile(path, fd, kAction, ops, O_RDONLY, &input);
   if (!opened && opened.errorNumber == EINVAL) return Refused(path, "not a regular file", EINVAL);
   if (!opened) return opened;
-  if (IsWorkFile(path, input)) return Refused(path, "is the converter's work file; rename it first", EINVAL);
+  const int workFile = IsWorkFile(path, input, ops);
+  if (workFile < 0) return dosfile::FileStatus::Failed(kAction, kTempName, "stat", errno);
+  if (workFile > 0) return Refused(path, "is the converter's work file; rename it first", EINVAL);
   return dosfile::FileStatus::Ok();
 }
 
@@ -183,14 +189,10 @@ std::string ReadAnswer(std::istream& in) {
   return line;
 }
 
-dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
-  std::string path = dosfile::DiskName(name);
-  // A card file that a running tessel has loaded would be written back
-  // over by its next save; held from before the read until the rename, the
-  // lock keeps a tessel that starts meanwhile from loading the old bytes.
-  CardLock lock;
-  if (lock.Take(path) == CardLockResult::InUse)
-    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
+namespace {
+
+// The conversion itself, the card file's lock held.
+dosfile::FileStatus ConvertLockedFile(const std::string& path, dosfile::FileOps& ops) {
   // A sync's change of the card and note files that a crash cut short is
   // finished first: converted, the card file would no longer be one the
   // change knows.
@@ -204,6 +206,21 @@ dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) 
   status = writer.Begin(path, kTempName);
   if (status) status = CopyConverted(ops, input.fd(), path, writer);
   if (status) status = writer.Commit();
+  return status;
+}
+
+}  // namespace
+
+dosfile::FileStatus ConvertFile(const std::string& name, dosfile::FileOps& ops) {
+  std::string path = dosfile::DiskName(name, ops);
+  // A card file that a running tessel has loaded would be written back
+  // over by its next save; held from before the read until the rename, the
+  // lock keeps a tessel that starts meanwhile from loading the old bytes.
+  CardLock lock(ops);
+  if (lock.Take(path) == CardLockResult::InUse)
+    return dosfile::FileStatus::Failed(kAction, path, "open in tessel", EBUSY);
+  const dosfile::FileStatus status = ConvertLockedFile(path, ops);
+  lock.Release();  // once the files are closed and renamed
   return status;
 }
 

@@ -139,7 +139,10 @@ bool SplitRegionCode(std::string_view text, Address& a) {
   while (first < words.size() && !HasDigit(words[first])) ++first;
   auto join = [&](std::size_t from, std::size_t to) {
     std::string out;
-    for (std::size_t i = from; i < to; ++i) out += (i > from ? " " : "") + std::string(words[i]);
+    for (std::size_t i = from; i < to; ++i) {
+      if (i > from) out += ' ';
+      out += words[i];
+    }
     return out;
   };
   a.region = join(0, first);
@@ -375,7 +378,8 @@ std::string NoteWithoutTaken(const std::vector<std::string_view>& noteLines, con
   std::string rest;
   for (std::size_t i = 0; i < noteLines.size(); ++i) {
     if (drop[i] || (dropped && rest.empty() && noteLines[i].empty())) continue;
-    rest += (rest.empty() ? "" : "\n") + CardTextToUtf8(noteLines[i]);
+    if (!rest.empty()) rest += '\n';
+    rest += CardTextToUtf8(noteLines[i]);
   }
   return rest;
 }

@@ -201,7 +201,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::Fil
   std::size_t expected = 0;
   for (const std::string& source : sources) {
     struct stat st;
-    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) expected += std::size_t(st.st_size) / 32;
+    if (ops.Stat(source, &st) == 0 && S_ISREG(st.st_mode)) expected += std::size_t(st.st_size) / 32;
   }
   cards.reserve(std::min(expected, maxContacts + 1));
   SourcesRead read;
@@ -265,7 +265,7 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
     if (!format || format == Format::Abook) throw UsageError{"--to takes vcard, csv or vdir, not " + *a.format};
   } else {
     struct stat st;
-    bool folder = dest != "-" && (dest.ends_with("/") || (::stat(dest.c_str(), &st) == 0 && S_ISDIR(st.st_mode)));
+    bool folder = dest != "-" && (dest.ends_with("/") || (ops.Stat(dest, &st) == 0 && S_ISDIR(st.st_mode)));
     format = folder ? Format::Vdir : EndsWithNoCase(dest, ".csv") ? Format::Csv : Format::Vcard;
   }
   if (format == Format::Vdir && dest == "-") throw UsageError{"a vdir export needs a DEST folder"};

@@ -201,7 +201,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     CardTarget first = FindCardTarget(cardFileArgument);
     std::list<CardLock> locks;  // one for each card file written, held to the end
     std::vector<Part> parts;
-    parts.push_back(ReadPart(first, options, locks.emplace_back(), ops));
+    parts.push_back(ReadPart(first, options, locks.emplace_back(ops), ops));
     int withNotes = 0;
     for (const ImportedCard& card : cards) withNotes += card.note ? 1 : 0;
     const Part& p0 = parts[0];
@@ -245,7 +245,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
             !next.FindCompanion(Companion::CardBackup).empty())
           throw Refusal{"--split would write " + next.CardPath() + ", but it (or its note file or backup) is there "
                         "already; nothing written."};
-        parts.push_back(ReadPart(next, options, locks.emplace_back(), ops));
+        parts.push_back(ReadPart(next, options, locks.emplace_back(ops), ops));
       }
       keepNote[i] = note;
       parts.back().added.push_back(&card);
@@ -287,6 +287,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     }
     if (cards.empty()) writes.clear();  // nothing to add: no file is touched
     dosfile::FileStatus status = WriteAll(writes, ops, outcome.messages);
+    for (CardLock& lock : locks) lock.Release();  // once the files are renamed
     if (!status) {
       outcome.messages.push_back("import failed: " + status.detail + "; the card and note files are as they were.");
       return outcome;

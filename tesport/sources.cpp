@@ -1,6 +1,5 @@
 #include "tesport/sources.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,9 +15,14 @@
 namespace tessel::tesport {
 namespace {
 
-bool IsFolder(const std::string& path) {
+// True for a folder, false for anything else or nothing there (a name is
+// then looked for without regard to case as the file is read). One that
+// cannot be looked at is refused with the system's words.
+bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (ops.Stat(path, &st) == 0) return S_ISDIR(st.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  throw InputError(path, 0, std::strerror(errno));
 }
 
 std::string ReadFile(const std::string& path, dosfile::FileOps& ops) {
@@ -79,14 +83,9 @@ void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Fo
 }
 
 void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) throw InputError(folder, 0, std::strerror(errno));
   std::vector<std::string> names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name[0] != '.' && IsVcardFileName(name)) names.push_back(name);
-  }
-  ::closedir(dir);
+  if (ops.ListDirectory(folder, names) != 0) throw InputError(folder, 0, std::strerror(errno));
+  std::erase_if(names, [](const std::string& name) { return name[0] == '.' || !IsVcardFileName(name); });
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (out.Full()) return;
@@ -139,12 +138,12 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
       ReadBytes("(standard input)", bytes, format, out);
       continue;
     }
-    bool folder = IsFolder(source);
+    bool folder = IsFolder(source, ops);
     if (folder && format && format != Format::Vdir) throw InputError(source, 0, "is a folder, not a file");
     if (!folder && format == Format::Vdir) {
       struct stat st;
-      throw InputError(source, 0, ::stat(source.c_str(), &st) == 0 ? "is not a folder (a vdir is a folder of .vcf files)"
-                                                                   : std::strerror(errno));
+      throw InputError(source, 0, ops.Stat(source, &st) == 0 ? "is not a folder (a vdir is a folder of .vcf files)"
+                                                             : std::strerror(errno));
     }
     if (folder) ReadVdir(source, ops, out);
     else ReadBytes(source, ReadFile(source, ops), format, out);

@@ -1,6 +1,7 @@
 #include "tesprint/filter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <new>
 #include <stdexcept>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -145,25 +145,44 @@ std::filesystem::path SoftFontFile(const std::string& stateDir) {
   return std::filesystem::path(stateDir) / "tesprint" / "soft-font-26";
 }
 
+// Makes `folder` and the folders above it where missing; "" when they are
+// all there, else what went wrong.
+std::string MakeFolders(const std::filesystem::path& folder, dosfile::FileOps& ops) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    struct stat info;
+    if (ops.Stat(made.string(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    if (ops.Mkdir(made.string(), 0777) == 0) continue;
+    const int error = errno;
+    // Made by another program just now.
+    if (error == EEXIST && ops.Stat(made.string(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    return made.string() + ": " + std::strerror(error == EEXIST ? ENOTDIR : error);
+  }
+  return "";
+}
+
 }  // namespace
 
-double RememberedSoftFontPitch(const std::string& stateDir) {
+double RememberedSoftFontPitch(const std::string& stateDir, dosfile::FileOps& ops) {
   if (stateDir.empty()) return 0;
-  std::ifstream file(SoftFontFile(stateDir));
+  // The file holds one number: more than a line of it is no pitch.
+  constexpr std::size_t kLongestPitch = 4096;
+  std::string bytes;
+  if (!dosfile::ReadFileStart(SoftFontFile(stateDir).string(), kLongestPitch, bytes, "Font", ops)) return 0;
+  std::istringstream file(bytes);
   double pitch = 0;
   if (!(file >> pitch) || !std::isfinite(pitch) || pitch < 1 || pitch > 100) return 0;
   return pitch;
 }
 
-std::string RememberSoftFontPitch(const std::string& stateDir, double pitch) {
+std::string RememberSoftFontPitch(const std::string& stateDir, double pitch, dosfile::FileOps& ops) {
   if (stateDir.empty()) return "no state directory (neither XDG_STATE_HOME nor HOME is set)";
   const std::filesystem::path file = SoftFontFile(stateDir);
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return file.parent_path().string() + ": " + error.message();
+  if (std::string problem = MakeFolders(file.parent_path(), ops); !problem.empty()) return problem;
   std::ostringstream text;
   text << pitch << "\n";
-  const dosfile::FileStatus status = dosfile::ReplaceFile(file.string(), text.str(), "Font");
+  const dosfile::FileStatus status = dosfile::ReplaceFile(file.string(), text.str(), "Font", ops);
   return status.ok() ? "" : status.detail;
 }
 
@@ -186,7 +205,7 @@ struct FilterFailure {
 void Notice(std::ostream& err, std::string_view text) { err << "tesprint: " << text << "\n"; }
 
 int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
-           const std::string& stateDir) {
+           const std::string& stateDir, dosfile::FileOps& ops) {
   FilterOptions options;
   if (std::string problem = ParseFilterOptions(argc, argv, options); !problem.empty())
     Fail(std::move(problem), kUsage, true);
@@ -197,13 +216,14 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
     return console::WriteAll(outFd, text.data(), text.size()) ? kPrinted : kFailed;
   }
   if (options.output.empty() && isatty(outFd)) Fail("will not write PDF to a terminal; use -o FILE or a pipe", kUsage);
-  if (options.softFontPitch == 0) options.softFontPitch = RememberedSoftFontPitch(stateDir);
+  if (options.softFontPitch == 0) options.softFontPitch = RememberedSoftFontPitch(stateDir, ops);
   if (options.softFontPitch == 0) options.softFontPitch = kDefaultSoftFontPitch;
 
   int fd = inFd;
   const bool ownInput = !options.input.empty() && options.input != "-";
   if (ownInput) {
-    fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+    // Any file the user names: a named pipe or /dev/stdin is a job too.
+    fd = ops.Open(options.input, O_RDONLY, 0);
     if (fd < 0) Fail(options.input + ": " + std::strerror(errno));
   }
 
@@ -214,14 +234,14 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   long long total = 0;
   char buffer[65536];
   int readError = 0;
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  for (bool end = false; !end;) {
+    const ssize_t n = dosfile::ReadFully(ops, fd, buffer, sizeof buffer);
     if (n < 0) {
-      if (errno == EINTR) continue;
       readError = errno;
       break;
     }
     if (n == 0) break;
+    end = std::size_t(n) < sizeof buffer;  // fewer only at the end
     total += n;
     std::string_view piece(buffer, static_cast<size_t>(n));
     if (!printer) {
@@ -234,7 +254,7 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
     printer->Feed(piece);
     if (printer->tooManyPages()) break;  // the rest cannot change the answer
   }
-  if (ownInput) close(fd);
+  if (ownInput) ops.Close(fd);
   if (readError != 0) Fail((ownInput ? options.input : "standard input") + ": " + std::strerror(readError));
   if (total == 0) Fail("the print job is empty; no PDF written", kEmpty);
   if (!printer) {
@@ -250,7 +270,7 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
   }
   if (std::string unknown = job.unknown.Summary(); !unknown.empty()) Notice(err, unknown);
   if (job.downloadedSoftFontPitch > 0) {
-    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch); !problem.empty())
+    if (std::string problem = RememberSoftFontPitch(stateDir, job.downloadedSoftFontPitch, ops); !problem.empty())
       Notice(err, "the soft font's pitch is not remembered: " + problem);
   }
   if (job.pages.empty()) {
@@ -270,7 +290,7 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
     return kPrinted;
   }
   try {
-    WriteNewFile(options.output, pdf);
+    WriteNewFile(options.output, pdf, ops);
   } catch (const std::system_error& e) {
     Fail(e.what());
   }
@@ -280,9 +300,9 @@ int Filter(int argc, const char* const* argv, int inFd, int outFd, std::ostream&
 }  // namespace
 
 int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
-              const std::string& stateDir) {
+              const std::string& stateDir, dosfile::FileOps& ops) {
   try {
-    return Filter(argc, argv, inFd, outFd, err, stateDir);
+    return Filter(argc, argv, inFd, outFd, err, stateDir, ops);
   } catch (const FilterFailure& failure) {
     Notice(err, failure.message);
     if (failure.withUsage) err << kUsageText;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_ops.h"
 #include "tesprint/page.h"
 
 namespace tessel::tesprint {
@@ -63,15 +64,17 @@ extern const char* const kUsageText;
 // permanent font: its pitch in the file tesprint/soft-font-26 under the
 // state directory ($XDG_STATE_HOME, else ~/.local/state). 0 when none is
 // remembered or the directory is "".
-double RememberedSoftFontPitch(const std::string& stateDir);
+double RememberedSoftFontPitch(const std::string& stateDir, dosfile::FileOps& ops = dosfile::RealFileOps());
 // Records the pitch; "" on success, else what went wrong.
-std::string RememberSoftFontPitch(const std::string& stateDir, double pitch);
+std::string RememberSoftFontPitch(const std::string& stateDir, double pitch,
+                                  dosfile::FileOps& ops = dosfile::RealFileOps());
 std::string StateDirectory();
 
 // The whole program: reads the job from inFd (or the JOB file), writes the
 // PDF to outFd (or the -o file), messages to err; the soft font is
-// remembered under stateDir. Returns the exit status.
+// remembered under stateDir. Every file call goes through `ops`. Returns
+// the exit status.
 int RunFilter(int argc, const char* const* argv, int inFd, int outFd, std::ostream& err,
-              const std::string& stateDir);
+              const std::string& stateDir, dosfile::FileOps& ops = dosfile::RealFileOps());
 
 }  // namespace tessel::tesprint

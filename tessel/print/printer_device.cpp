@@ -37,7 +37,7 @@ constexpr std::chrono::milliseconds kStopGrace{1000};
 // closed reader gives EPIPE instead of killing the program: SIGPIPE is
 // blocked around the write and a SIGPIPE raised by it is taken back before
 // the mask is restored.
-ssize_t WriteSome(int fd, const char* bytes, std::size_t length, bool holdSigpipe) {
+ssize_t WriteSome(dosfile::FileOps& ops, int fd, const char* bytes, std::size_t length, bool holdSigpipe) {
   sigset_t pipeSet, previous;
   bool pendingBefore = false;
   if (holdSigpipe) {
@@ -49,7 +49,7 @@ ssize_t WriteSome(int fd, const char* bytes, std::size_t length, bool holdSigpip
     pendingBefore = sigismember(&pending, SIGPIPE) == 1;
   }
   ssize_t written;
-  do written = ::write(fd, bytes, length);
+  do written = ops.Write(fd, bytes, length);
   while (written < 0 && errno == EINTR);
   const int error = errno;
   if (holdSigpipe) {
@@ -136,7 +136,7 @@ bool UnderDev(const std::string& path) {
   return beneath(fs::path(path).lexically_normal().string()) || (!error && beneath(resolved.string()));
 }
 
-PrinterDevice::PrinterDevice() { target_ = ParsePrinterTarget("", "/"); }
+PrinterDevice::PrinterDevice(dosfile::FileOps& ops) : ops_(ops) { target_ = ParsePrinterTarget("", "/"); }
 
 PrinterDevice::~PrinterDevice() {
   CloseOutput();
@@ -170,12 +170,13 @@ void PrinterDevice::OpenPath() {
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   // A missing device is a missing printer, never a new plain file in /dev.
   if (!UnderDev(target_.path)) flags |= O_CREAT;
-  const int fd = ::open(target_.path.c_str(), flags, 0666);
+  const int fd = ops_.Open(target_.path, flags, 0666);
   if (fd < 0) Fail(errno, "open");
   fd_ = fd;
-  // Only a pipe (a named one here) can raise SIGPIPE.
+  // Only a pipe (a named one here) can raise SIGPIPE; one that cannot be
+  // told is taken for a pipe, as that only holds SIGPIPE back.
   struct stat info {};
-  pipeLike_ = ::fstat(fd_, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+  pipeLike_ = ops_.Fstat(fd_, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
 void PrinterDevice::StartSpooler() {
@@ -237,7 +238,7 @@ int PrinterDevice::WriteOut(std::string_view bytes) {
   std::optional<DeferTerminatingSignals> waiting;
   std::chrono::steady_clock::time_point since{};
   while (!bytes.empty()) {
-    const ssize_t written = WriteSome(fd_, bytes.data(), bytes.size(), pipeLike_);
+    const ssize_t written = WriteSome(ops_, fd_, bytes.data(), bytes.size(), pipeLike_);
     if (written > 0) {
       bytes.remove_prefix(std::size_t(written));
       continue;
@@ -340,7 +341,7 @@ void PrinterDevice::WriteLog(const std::string& failure) {
   const std::string lines = LastLines(tail, cut);
   text += lines.empty() ? "(nothing on its standard error)\n" : "Its last lines of standard error:\n" + lines;
   // The log is a help to the user, never a reason for the job to fail.
-  dosfile::ReplaceFile(directory_ + "/" + kPrintLogName, text, "Log");
+  dosfile::ReplaceFile(directory_ + "/" + kPrintLogName, text, "Log", ops_);
 }
 
 void PrinterDevice::Send(std::string_view bytes) {
@@ -362,7 +363,10 @@ void PrinterDevice::EndJob() {
 }
 
 void PrinterDevice::CloseOutput() {
-  if (fd_ >= 0) ::close(fd_);
+  // A close's failure is not told: a path stays open from job to job and
+  // is closed only when the target changes, a job fails or the program
+  // ends, and each byte was handed on as it was written.
+  if (fd_ >= 0) ops_.Close(fd_);
   fd_ = -1;
 }
 

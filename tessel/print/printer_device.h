@@ -35,6 +35,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "common/file_ops.h"
 #include "tessel/print/printer_channel.h"
 
 namespace tessel::print {
@@ -68,7 +69,9 @@ bool UnderDev(const std::string& path);
 
 class PrinterDevice : public PrinterSink {
  public:
-  PrinterDevice();
+  // The opening, writes and closing of the output, and the print log, go
+  // through `ops`; the spooler's pipes are made and read directly.
+  explicit PrinterDevice(dosfile::FileOps& ops = dosfile::RealFileOps());
   ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
@@ -118,6 +121,7 @@ class PrinterDevice : public PrinterSink {
   void WriteLog(const std::string& failure);
   [[noreturn]] void Fail(int error, const std::string& what);
 
+  dosfile::FileOps& ops_;
   PrinterTarget target_;
   std::string directory_;
   WaitCheck waitCheck_;

@@ -16,8 +16,9 @@
 
 namespace tessel::testing {
 
-enum class FileStep { Open, Read, Write, Fsync, StartWriteback, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
-                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Mkdir, MakeTemp };
+enum class FileStep { Open, Read, Write, Fsync, StartWriteback, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access,
+                      Clone, CopyRange, Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Lstat,
+                      ListDirectory, Mkdir, MakeTemp };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -42,6 +43,8 @@ inline const char* StepName(FileStep step) {
     case FileStep::Flock: return "flock";
     case FileStep::Fcntl: return "fcntl";
     case FileStep::Stat: return "stat";
+    case FileStep::Lstat: return "lstat";
+    case FileStep::ListDirectory: return "list-directory";
     case FileStep::Mkdir: return "mkdir";
     case FileStep::MakeTemp: return "make-temp";
   }
@@ -148,6 +151,14 @@ class FaultyFileOps : public dosfile::FileOps {
   }
   int Stat(const std::string& path, struct stat* info) override {
     return Step(FileStep::Stat) ? FileOps::Stat(path, info) : -1;
+  }
+  int Lstat(const std::string& path, struct stat* info) override {
+    return Step(FileStep::Lstat) ? FileOps::Lstat(path, info) : -1;
+  }
+  int ListDirectory(const std::string& dir, std::vector<std::string>& names) override {
+    if (Step(FileStep::ListDirectory)) return FileOps::ListDirectory(dir, names);
+    names.clear();
+    return -1;
   }
   int Mkdir(const std::string& path, mode_t mode) override {
     return Step(FileStep::Mkdir) ? FileOps::Mkdir(path, mode) : -1;

@@ -1,7 +1,8 @@
 // A file layer for race tests: it behaves like the real one, and from the
 // moment a program opens the watched card file until the program is done
 // it looks, before and after every file call, whether a tessel starting
-// just then could take that card file's lock (the rule a tessel loads by).
+// just then could take that card file's lock (the rule a tessel loads by),
+// until the program removes the lock file as it gives the lock up.
 // Each look is what a tessel started at that instant would see.
 #pragma once
 #include <string>
@@ -51,6 +52,11 @@ class LockWatch : public dosfile::FileOps {
   }
   int Unlink(const std::string& path) override {
     Look("unlink " + path);
+    // The program gives up the card file's lock: it is done.
+    const std::string lockFile = CardLockName(cardFile_);
+    if (watching_ && path.size() >= lockFile.size() &&
+        dosfile::SameNameNoCase(path.substr(path.size() - lockFile.size()), lockFile))
+      watching_ = false;
     return FileOps::Unlink(path);
   }
 

@@ -1,5 +1,6 @@
 // The file layer reaches every file call of tessel's writing operations:
-// a save, a note write, a capture, a 2 x 4 list and a font download each
+// a save, a note write, a capture, a 2 x 4 list, a font download and the
+// printer's device or file each
 // meet a failure at each of their calls in turn. A failure the operation
 // reports leaves the files as they were; one it does not report must not
 // have changed what it did.
@@ -14,6 +15,7 @@
 #include "support/test_support.h"
 #include "tessel/notes/note_file.h"
 #include "tessel/print/printer_channel.h"
+#include "tessel/print/printer_device.h"
 #include "tessel/print/soft_font.h"
 #include "tessel/print/whole_file_jobs.h"
 #include "tessel/program.h"
@@ -180,6 +182,44 @@ TEST(TesselFaultReach, AFontDownloadNamesTheFailureAtAnyCallAndLeavesTheFontFile
   EXPECT_NE(sent.find(font), std::string::npos) << "the font goes out unchanged";
   for (FileStep step : {FileStep::Open, FileStep::Fstat, FileStep::Read}) EXPECT_TRUE(Made(steps, step)) << StepName(step);
   EXPECT_GE(reported, 3) << "open, fstat, the reads";
+}
+
+TEST(TesselFaultReach, APrinterFileReportsAFailureAtAnyCallAndKeepsWhatItHeld) {
+  const std::string before = "an earlier job\f";
+  const std::string job = "\x1b" "E" + std::string(3000, 'j') + "\f";
+  int reported = 0;
+  const auto steps = FailEachCallInTurn([&](FaultyFileOps& ops, const EachCallFault& fault) {
+    ScratchDir dir;
+    WriteFileBytes("printer.out", before);
+    bool failed = false;
+    {
+      print::PrinterDevice printer(ops);
+      printer.SetTarget("printer.out", dir.path().string());
+      try {
+        printer.Send(job.substr(0, 2));
+        printer.Send(job.substr(2));
+        printer.EndJob();
+      } catch (const print::PrinterError& error) {
+        failed = true;
+        EXPECT_NE(error.detail.find("printer.out"), std::string::npos) << fault.where() << ": " << error.detail;
+        EXPECT_EQ(error.error, EIO) << fault.where() << ": " << error.detail;
+      }
+    }
+    const std::string printed = ReadFileBytes("printer.out");
+    if (failed) {
+      ++reported;
+      // What went out before the failure stays; nothing of it is lost or
+      // written twice.
+      EXPECT_EQ(printed.substr(0, before.size()), before) << fault.where();
+      EXPECT_EQ(job.substr(0, printed.size() - before.size()), printed.substr(before.size())) << fault.where();
+      EXPECT_LT(printed.size(), before.size() + job.size()) << fault.where();
+    } else {
+      EXPECT_EQ(printed, before + job) << fault.where();
+    }
+  });
+  for (FileStep step : {FileStep::Open, FileStep::Fstat, FileStep::Write, FileStep::Close})
+    EXPECT_TRUE(Made(steps, step)) << StepName(step);
+  EXPECT_GE(reported, 3) << "the open and both writes";
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ TEST(TesconvFaultReach, AConversionReportsAFailureAtAnyCallAndKeepsTheFile) {
   });
   EXPECT_EQ(converted, std::string(255, 'a') + "    tail");
   EXPECT_TRUE(testing::Made(steps, FileStep::Fstat)) << "the regular-file check goes through the file layer";
+  EXPECT_TRUE(testing::Made(steps, FileStep::Lstat)) << "so does the work-file check";
+  EXPECT_TRUE(testing::Made(steps, FileStep::Flock)) << "and the card file's lock";
   EXPECT_GE(reported, 8) << "open, fstat, stat, access, unlink, create, read, write, fsync, close, rename";
 }
 
