@@ -1,6 +1,5 @@
 #include "tesport/sync_run.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,11 +62,14 @@ bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   return ops.Stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
+// The names in `folder`, sorted. A folder that is not there holds
+// nothing; one that cannot be read refuses the run, since a vdir or state
+// read as empty would make every synced contact look deleted.
+std::vector<std::string> FolderNames(const std::string& folder, dosfile::FileOps& ops) {
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
+  if (ops.ListDirectory(folder, names) != 0) {
+    if (errno == ENOENT) return {};
+    throw Refusal{folder + ": cannot read the folder: " + std::strerror(errno) + "; nothing done."};
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -167,9 +169,9 @@ class SyncRun {
     dosfile::FileStatus status = FinishTwoFileStep(stateFolder_, target_.CardPath(), noteFile_, finished, ops_);
     if (!status) throw Refusal{"cannot finish the last run's change of the card file: " + status.detail + "; nothing done."};
     if (finished) outcome_.messages.push_back("finished the change of " + target_.CardPath() + " that a run left unfinished");
-    for (const std::string& name : FolderNames(vdir_))
+    for (const std::string& name : FolderNames(vdir_, ops_))
       if (name.starts_with(kTempPrefix)) ops_.Unlink(Join(vdir_, name));
-    for (const std::string& name : FolderNames(stateFolder_))
+    for (const std::string& name : FolderNames(stateFolder_, ops_))
       if (name.ends_with(".$$$")) ops_.Unlink(Join(stateFolder_, name));
   }
 
@@ -209,7 +211,7 @@ class SyncRun {
       out.oldIndex = int(i);
       cards_.push_back(std::move(out));
     }
-    for (const std::string& name : FolderNames(vdir_)) {
+    for (const std::string& name : FolderNames(vdir_, ops_)) {
       if (!IsVcfName(name)) continue;
       Entry entry;
       entry.file = name;
@@ -229,7 +231,8 @@ class SyncRun {
       entries_.push_back(std::move(entry));
     }
     std::vector<std::string> unreadable;
-    pairs_ = ReadSyncState(stateFolder_, unreadable, ops_);
+    if (!ReadSyncState(stateFolder_, pairs_, unreadable, ops_))
+      throw Refusal{stateFolder_ + ": cannot read the sync's state: " + std::strerror(errno) + "; nothing done."};
     for (const std::string& name : unreadable)
       outcome_.messages.push_back(name + ": not a state file of sync; passed over");
   }
@@ -564,7 +567,7 @@ class SyncRun {
     }
     status = ReplaceFiles(writes, ops_);
     if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
-    for (const std::string& name : FolderNames(stateFolder_))
+    for (const std::string& name : FolderNames(stateFolder_, ops_))
       if (name.ends_with(".pair") && !keptPairs_.count(name)) ops_.Unlink(Join(stateFolder_, name));
   }
 

@@ -1,6 +1,5 @@
 #include "tesport/sync_state.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,17 +73,13 @@ std::optional<SyncPair> ParsePair(const std::string& text) {
   return pair;
 }
 
-std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::string>& unreadable,
-                                    dosfile::FileOps& ops) {
-  std::vector<SyncPair> pairs;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return pairs;
-  std::vector<std::string> names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.ends_with(".pair")) names.push_back(name);
-  }
-  ::closedir(dir);
+bool ReadSyncState(const std::string& folder, std::vector<SyncPair>& pairs, std::vector<std::string>& unreadable,
+                   dosfile::FileOps& ops) {
+  pairs.clear();
+  std::vector<std::string> all, names;
+  if (ops.ListDirectory(folder, all) != 0) return errno == ENOENT;
+  for (std::string& name : all)
+    if (name.ends_with(".pair")) names.push_back(std::move(name));
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     std::string text;
@@ -93,7 +88,7 @@ std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::
     if (pair && PairFileName(pair->uid) == name) pairs.push_back(std::move(*pair));
     else unreadable.push_back(Join(folder, name));
   }
-  return pairs;
+  return true;
 }
 
 dosfile::FileStatus ReplaceFiles(const std::vector<FileWrite>& writes, dosfile::FileOps& ops) {

@@ -32,9 +32,10 @@ std::string PairText(const SyncPair& pair);
 std::optional<SyncPair> ParsePair(const std::string& text);
 
 // The pairs of the state folder (none when it is missing), in file-name
-// order; `unreadable` gets the names of pair files that are not.
-std::vector<SyncPair> ReadSyncState(const std::string& folder, std::vector<std::string>& unreadable,
-                                    dosfile::FileOps& ops);
+// order; `unreadable` gets the names of pair files that are not. False
+// (errno set) when the folder is there but cannot be read.
+bool ReadSyncState(const std::string& folder, std::vector<SyncPair>& pairs, std::vector<std::string>& unreadable,
+                   dosfile::FileOps& ops);
 
 // Many files replaced (or created) crash-safely in one go: each through a
 // temp file (`temp` beside it), all written before any is flushed (so the

@@ -5,6 +5,7 @@
 
 #include "tesport/card_layout.h"
 #include "tesport/card_look.h"
+#include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
 #include "tesport/vcard_reader.h"
 #include "tesport/vcard_writer.h"
@@ -19,11 +20,7 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::string Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 std::size_t ValueStart(std::string_view line) {
   bool quoted = false;

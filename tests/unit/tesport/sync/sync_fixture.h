@@ -107,14 +107,15 @@ class SyncTest : public ::testing::Test {
     WriteVcard(file, bytes);
   }
 
-  SyncResult Sync(std::vector<std::string> options = {}) {
+  SyncResult Sync(std::vector<std::string> options = {}) { return Sync(dosfile::RealFileOps(), std::move(options)); }
+  SyncResult Sync(dosfile::FileOps& ops, std::vector<std::string> options = {}) {
     std::vector<std::string> args{"sync"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("ADDRESS");
     args.push_back("vdir");
     std::istringstream in;
     std::ostringstream out, err;
-    int status = RunTesport(args, in, out, err, dosfile::RealFileOps());
+    int status = RunTesport(args, in, out, err, ops);
     return {status, out.str(), err.str()};
   }
 

@@ -8,6 +8,7 @@
 #include "common/file_names.h"
 #include "common/file_ops.h"
 #include "common/safe_writer.h"
+#include "support/faulty_file_ops.h"
 #include "sync_fixture.h"
 #include "tesport/sync_vcard.h"
 
@@ -128,6 +129,25 @@ TEST_F(SyncTest, AnUnreadableVcardIsNamedLeftAloneAndItsCardKept) {
   EXPECT_EQ(Cards().size(), 3u) << "no card is taken as deleted";
   EXPECT_EQ(ReadVcard(broken), "BEGIN:VCARD\r\nVERSION:4.0\r\nthis is no property\r\nEND:VCARD\r\n");
   EXPECT_EQ(Vcards().size(), 4u) << "the new card went out all the same";
+}
+
+TEST_F(SyncTest, AVdirOrStateThatCannotBeReadRefusesTheRunAndDeletesNothing) {
+  WriteCards({Card({{"Ann Smith", "", "", "360 555 0101"}}), Card({{"Bob Jones", "", "", "360 555 0200"}})});
+  ASSERT_EQ(Sync().status, 0);
+  const auto cards = Cards();
+  const auto files = Vcards();
+  // The vdir and the state folder are each listed twice: to tidy, then to read.
+  for (int nth = 1; nth <= 4; ++nth) {
+    SCOPED_TRACE("listing #" + std::to_string(nth) + " fails");
+    tessel::testing::FaultyFileOps ops;
+    ops.FailAt(tessel::testing::FileStep::ListDirectory, nth, EIO);
+    SyncResult run = Sync(ops);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+    EXPECT_EQ(Cards(), cards) << "no card is taken as deleted";
+    EXPECT_EQ(Vcards(), files) << "no contact is taken as deleted";
+  }
+  ExpectSettled();
 }
 
 TEST_F(SyncTest, ARunThatWouldPassTheLimitsIsRefusedNamingTotalAndLimit) {
