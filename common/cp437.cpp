@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace tessel::cp437 {
@@ -107,11 +108,30 @@ void AppendGlyphsUtf8(std::string& out, std::string_view bytes, char32_t nulGlyp
   const std::size_t start = out.size();
   out.resize(start + 4 * bytes.size());  // no glyph takes more than 4 bytes
   char* at = out.data() + start;
-  for (unsigned char b : bytes) {
-    if (b == 0 && nulGlyph != kGlyphs[0]) {
-      std::string glyph;
-      AppendUtf8(glyph, nulGlyph);
-      at = std::copy(glyph.begin(), glyph.end(), at);
+  std::string nul;
+  if (nulGlyph != kGlyphs[0]) AppendUtf8(nul, nulGlyph);
+  std::size_t i = 0;
+  // Printable ASCII is its own glyph: eight bytes at a time while all of
+  // them are (no byte of 0x80 or more, none below 0x20, no 0x7F; a test
+  // that errs only after a byte that is not, and then the bytes go one by
+  // one).
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  while (i + 8 <= bytes.size()) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    const uint64_t del = w ^ (0x7F * kOnes);
+    if ((w | ((w - 0x20 * kOnes) & ~w) | ((del - kOnes) & ~del)) & kHigh) break;
+    std::memcpy(at, &w, 8);
+    at += 8;
+    i += 8;
+  }
+  for (unsigned char b : bytes.substr(i)) {
+    if (b >= 0x20 && b < 0x7F) {
+      *at++ = char(b);
+      continue;
+    }
+    if (b == 0 && !nul.empty()) {
+      at = std::copy(nul.begin(), nul.end(), at);
       continue;
     }
     const char* from = table.bytes[b];

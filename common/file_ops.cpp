@@ -1,6 +1,7 @@
 #include "common/file_ops.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -87,6 +88,7 @@ int FileOps::Open(const std::string& path, int flags, mode_t mode) {
 ssize_t FileOps::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int FileOps::Fsync(int fd) { return ::fsync(fd); }
+int FileOps::StartWriteback(int fd) { return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
 int FileOps::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int FileOps::Close(int fd) { return ::close(fd); }
 int FileOps::Rename(const std::string& from, const std::string& to) {

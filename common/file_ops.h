@@ -47,6 +47,10 @@ class FileOps {
   virtual ssize_t Read(int fd, void* data, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   virtual int Fsync(int fd);
+  // Asks the disk to start writing the file's data now (sync_file_range),
+  // so that several files are written together; only a hint: Fsync still
+  // waits for the data and reports its failure.
+  virtual int StartWriteback(int fd);
   virtual int Fchmod(int fd, mode_t mode);
   virtual int Close(int fd);
   virtual int Rename(const std::string& from, const std::string& to);

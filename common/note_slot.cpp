@@ -1,5 +1,7 @@
 #include "common/note_slot.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 NoteText DecodeNoteSlot(std::string_view slot) {
@@ -8,7 +10,8 @@ NoteText DecodeNoteSlot(std::string_view slot) {
     std::string& line = lines[std::size_t(j)];
     line.assign(kNoteLineWidth, ' ');
     const std::size_t start = std::size_t(j) * kNoteLineSize;
-    for (std::size_t i = 0; i < kNoteLineWidth && start + i < slot.size(); ++i) {
+    const std::size_t width = start < slot.size() ? std::min(kNoteLineWidth, slot.size() - start) : 0;
+    for (std::size_t i = 0; i < width; ++i) {
       const unsigned char c = static_cast<unsigned char>(slot[start + i]);
       line[i] = c < 32 ? ' ' : char(c);
     }

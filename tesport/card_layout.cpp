@@ -13,8 +13,13 @@ std::string Trimmed(std::string_view s) { return std::string(TrimSpacesAndLineEn
 
 // A value for one card line: line ends inside it become ", ".
 std::string OneLine(std::string_view text) {
+  const std::string_view trimmed = TrimSpacesAndLineEnds(text);
+  // Most values are one line with single blanks: those stay as they are.
+  if (trimmed.find('\n') == std::string_view::npos && trimmed.find("  ") == std::string_view::npos)
+    return std::string(trimmed);
   std::string out;
-  for (char c : Trimmed(text)) {
+  out.reserve(trimmed.size());
+  for (char c : trimmed) {
     if (c == '\n') {
       while (!out.empty() && out.back() == ' ') out.pop_back();
       out += ", ";
@@ -59,7 +64,7 @@ class Layout {
       Note(label, text);
     }
     if (cut || tally_.charsReplaced > replaced)
-      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(Trimmed(card_.record.Line(line))));
+      Changed(LineName(line), OneLine(utf8), CardTextToUtf8(TrimSpacesAndLineEnds(card_.record.Line(line))));
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
@@ -92,8 +97,8 @@ class Layout {
         lines.resize(kNoteLineCount);
       }
       NoteText note;
-      for (std::size_t i = 0; i < lines.size(); ++i) note[i] = lines[i];
-      card_.note = note;
+      for (std::size_t i = 0; i < lines.size(); ++i) note[i] = std::move(lines[i]);
+      card_.note = std::move(note);
     }
     return std::move(card_);
   }
@@ -149,10 +154,10 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
     card.record.SetLine(n, bytes);
     if (cut || tally.charsReplaced > replaced) changed.push_back(n);
   }
-  card.label = CardTextToUtf8(Trimmed(card.record.Line(1))) + " (" + where + ")";
+  card.label = CardTextToUtf8(TrimSpacesAndLineEnds(card.record.Line(1))) + " (" + where + ")";
   for (int n : changed)
     tally.changes.push_back({card.label, LineName(n), raw.lines[std::size_t(n - 1)],
-                             CardTextToUtf8(Trimmed(card.record.Line(n)))});
+                             CardTextToUtf8(TrimSpacesAndLineEnds(card.record.Line(n)))});
   card.record.noteNumber = uint8_t(raw.noNoteNumber.value_or(kNoNoteNumber));
   if (raw.note) {
     NoteText note;
@@ -163,7 +168,7 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
       end = text.find('\n');
       std::string bytes = RawToBytes(text.substr(0, end), tally);
       if (line == note.size()) {
-        cut = cut || !Trimmed(bytes).empty();
+        cut = cut || !TrimSpacesAndLineEnds(bytes).empty();
       } else {
         cut = cut || bytes.size() > kNoteLineWidth;
         note[line++] = bytes.substr(0, kNoteLineWidth);
@@ -171,7 +176,7 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
       if (end == std::string_view::npos) break;
     }
     if (cut) ++tally.textsCut;
-    card.note = note;
+    card.note = std::move(note);
   }
   return card;
 }
@@ -281,7 +286,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
 bool HasNoText(const ImportedCard& card) {
   if (card.note) return false;
   for (int n = 1; n <= kLineCount; ++n)
-    if (!Trimmed(card.record.Line(n)).empty()) return false;
+    if (!TrimSpacesAndLineEnds(card.record.Line(n)).empty()) return false;
   return true;
 }
 

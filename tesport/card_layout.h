@@ -18,13 +18,14 @@
 #include "common/card.h"
 #include "common/note_slot.h"
 #include "tesport/contact.h"
+#include "tesport/held_note.h"
 #include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 
 struct ImportedCard {
   CardRecord record;            // noteNumber 9 (or the raw no-note byte) until a note number is given
-  std::optional<NoteText> note;
+  HeldNote note;
   std::string label;            // "Name (FILE:LINE)" for messages
 };
 

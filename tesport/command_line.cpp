@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "common/program_info.h"
+#include "common/safe_writer.h"
 #include "tesport/card_layout.h"
 #include "tesport/exporter.h"
 #include "tesport/importer.h"
@@ -279,9 +280,20 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
   if (format == Format::Vdir) {
     status = ExportVdir(file, dest, ops);
   } else {
-    std::string text = format == Format::Csv ? ExportCsv(file) : ExportVcards(file);
-    if (dest == "-") out << text << std::flush;
-    else status = dosfile::ReplaceFile(dest, text, "Export", ops);
+    auto exportTo = [&](const TextSink& sink) {
+      return format == Format::Csv ? ExportCsv(file, sink) : ExportVcards(file, sink);
+    };
+    if (dest == "-") {
+      exportTo([&](std::string_view piece) { return bool(out.write(piece.data(), std::streamsize(piece.size()))); });
+      out << std::flush;
+    } else {
+      // Written in pieces into the temp file, which replaces DEST only
+      // once all of it is there.
+      dosfile::SafeWriter writer(ops, "Export");
+      status = writer.Begin(dest);
+      if (status) exportTo([&](std::string_view piece) { return bool(status = writer.Write(piece)); });
+      if (status) status = writer.Commit();
+    }
   }
   if (!status) {
     Tell(err, "export failed: " + status.detail);

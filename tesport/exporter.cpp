@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 #include "tesport/card_target.h"
 #include "tesport/csv_contacts.h"
@@ -41,7 +40,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
 
 std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
   std::vector<std::string> uids;
-  std::map<std::string, int> seen;
+  std::unordered_map<std::string, int> seen;
   for (const CardRecord& card : cards) {
     // FNV-1a, 64 bits, over the 35 bytes of line 1.
     uint64_t hash = 14695981039346656037ull;
@@ -49,9 +48,8 @@ std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
       hash ^= static_cast<unsigned char>(c);
       hash *= 1099511628211ull;
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string uid = std::string("tessel-") + hex;
+    std::string uid = "tessel-0000000000000000";
+    for (std::size_t i = uid.size(); hash != 0; hash >>= 4) uid[--i] = "0123456789abcdef"[hash & 0xF];
     int n = ++seen[uid];
     if (n > 1) uid += '-' + std::to_string(n);
     uids.push_back(uid);
@@ -67,18 +65,38 @@ const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
 
 }  // namespace
 
-std::string ExportVcards(const CardsWithNotes& file) {
-  std::vector<std::string> uids = CardUids(file.cards);
-  std::string out;
-  out.reserve(file.cards.size() * 1024);  // about what a card takes, so that it is seldom moved
-  for (std::size_t i = 0; i < file.cards.size(); ++i) AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
-  return out;
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Appends each card's text to one buffer, handing it to the sink whenever
+// it holds a piece.
+template <typename AppendCard>
+bool ExportInPieces(std::string out, std::size_t cards, const TextSink& sink, AppendCard append) {
+  out.reserve(kPiece + 4096);
+  for (std::size_t i = 0; i < cards; ++i) {
+    append(out, i);
+    if (out.size() >= kPiece) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
+  }
+  return out.empty() || sink(out);
 }
 
-std::string ExportCsv(const CardsWithNotes& file) {
-  std::string out = CsvExportHeader();
-  for (std::size_t i = 0; i < file.cards.size(); ++i) out += CardToCsvRow(file.cards[i], NoteOf(file, i));
-  return out;
+}  // namespace
+
+bool ExportVcards(const CardsWithNotes& file, const TextSink& sink) {
+  const std::vector<std::string> uids = CardUids(file.cards);
+  return ExportInPieces({}, file.cards.size(), sink, [&](std::string& out, std::size_t i) {
+    AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
+  });
+}
+
+bool ExportCsv(const CardsWithNotes& file, const TextSink& sink) {
+  return ExportInPieces(CsvExportHeader(), file.cards.size(), sink, [&](std::string& out, std::size_t i) {
+    out += CardToCsvRow(file.cards[i], NoteOf(file, i));
+  });
 }
 
 dosfile::FileStatus ExportVdir(const CardsWithNotes& file, const std::string& folder, dosfile::FileOps& ops) {

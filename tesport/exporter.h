@@ -1,12 +1,15 @@
 // The export: a card file and its notes as vCard 4.0, CSV or a vdir.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/card.h"
 #include "common/safe_writer.h"
 #include "common/note_slot.h"
+#include "tesport/held_note.h"
 #include "tesport/sources.h"
 
 namespace tessel::tesport {
@@ -15,7 +18,7 @@ namespace tessel::tesport {
 // lacks has a blank note).
 struct CardsWithNotes {
   std::vector<CardRecord> cards;
-  std::vector<std::optional<NoteText>> notes;
+  std::vector<HeldNote> notes;
 };
 
 // Reads the card file named as the manager names it, and its note file.
@@ -27,8 +30,14 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
 // with the same name line are told apart by a running number.
 std::vector<std::string> CardUids(const std::vector<CardRecord>& cards);
 
-std::string ExportVcards(const CardsWithNotes& file);
-std::string ExportCsv(const CardsWithNotes& file);
+// Takes the export's text a piece at a time; false stops the export.
+using TextSink = std::function<bool(std::string_view)>;
+
+// The cards as vCards or CSV rows, handed to `sink` in pieces of some
+// 64 KiB as they are made, so that the whole text is never held at once.
+// False when the sink stopped it.
+bool ExportVcards(const CardsWithNotes& file, const TextSink& sink);
+bool ExportCsv(const CardsWithNotes& file, const TextSink& sink);
 
 // Writes (or replaces) one UID.vcf per card in `folder`, creating the
 // folder when it is missing; other files in it stay as they are.

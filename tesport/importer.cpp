@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <list>
+#include <memory>
 #include <optional>
 
 #include "common/card_lock.h"
+#include "common/safe_writer.h"
 #include "common/sync_journal.h"
+#include "common/terminating_signals.h"
 #include "tesport/card_target.h"
 #include "tesport/csv.h"
 
@@ -99,23 +102,58 @@ struct FileWrite {
   std::string tempName;
 };
 
+// Puts the first `count` files back as they were.
+void PutBack(const std::vector<FileWrite>& writes, std::size_t count, dosfile::FileOps& ops,
+             std::vector<std::string>& messages) {
+  for (std::size_t j = count; j-- > 0;) {
+    const FileWrite& w = writes[j];
+    dosfile::FileStatus back = w.old ? dosfile::ReplaceFile(w.path, *w.old, "Import", ops, w.tempName)
+                                     : (ops.Unlink(w.path) == 0 ? dosfile::FileStatus::Ok()
+                                                                : dosfile::FileStatus::Failed("Import", w.path, "delete", errno));
+    if (!back) messages.push_back("could not put " + w.path + " back as it was: " + back.detail);
+  }
+}
+
+std::string TempNameOf(const FileWrite& w) { return w.tempName.empty() ? w.path + ".$$$" : w.tempName; }
+
 // Writes the files in order; when one fails, the ones before it are put
-// back as they were. Returns the failure, if any.
+// back as they were. Returns the failure, if any. The temp files are
+// written, and the disk asked to start on each, before the first is
+// flushed and renamed, so that the disk writes them together (a temp
+// name taken by a file not yet renamed waits for that rename); each
+// rename is still made durable before the next file is renamed, the note
+// file's before the card file's.
 dosfile::FileStatus WriteAll(const std::vector<FileWrite>& writes, dosfile::FileOps& ops,
                              std::vector<std::string>& messages) {
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    dosfile::FileStatus status = dosfile::ReplaceFile(writes[i].path, writes[i].bytes, "Import", ops, writes[i].tempName);
-    if (status) continue;
-    for (std::size_t j = i; j-- > 0;) {
-      const FileWrite& w = writes[j];
-      dosfile::FileStatus back = w.old ? dosfile::ReplaceFile(w.path, *w.old, "Import", ops, w.tempName)
-                                       : (ops.Unlink(w.path) == 0 ? dosfile::FileStatus::Ok()
-                                                                  : dosfile::FileStatus::Failed("Import", w.path, "delete", errno));
-      if (!back) messages.push_back("could not put " + w.path + " back as it was: " + back.detail);
+  // Held over all the temp files: each writer's own deferral ends with
+  // its rename, while the next temp file may still be there.
+  DeferTerminatingSignals deferral;
+  std::vector<std::unique_ptr<dosfile::SafeWriter>> temps(writes.size());
+  std::size_t renamed = 0;
+  auto renameUpTo = [&](std::size_t end) {
+    for (; renamed < end; ++renamed) {
+      dosfile::FileStatus status = temps[renamed]->Commit();
+      if (!status) return status;
+      temps[renamed].reset();
     }
-    return status;
+    return dosfile::FileStatus::Ok();
+  };
+  dosfile::FileStatus status = dosfile::FileStatus::Ok();
+  for (std::size_t i = 0; i < writes.size() && status; ++i) {
+    for (std::size_t j = renamed; j < i && status; ++j)
+      if (TempNameOf(writes[j]) == TempNameOf(writes[i])) status = renameUpTo(i);
+    if (!status) break;
+    temps[i] = std::make_unique<dosfile::SafeWriter>(ops, "Import");
+    status = temps[i]->Begin(writes[i].path, writes[i].tempName);
+    if (status) status = temps[i]->Write(writes[i].bytes);
+    // Only a hint to start writing back now: a failure shows in the fsync.
+    if (status) ops.StartWriteback(temps[i]->descriptor());
   }
-  return dosfile::FileStatus::Ok();
+  if (status) status = renameUpTo(writes.size());
+  if (status) return status;
+  temps.clear();  // the temp files not renamed are removed
+  PutBack(writes, renamed, ops, messages);
+  return status;
 }
 
 }  // namespace

@@ -216,13 +216,27 @@ std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
 std::string ToCardText(std::string_view utf8, ImportTally& tally) {
   bool transform = false;
   if (tally.transliterate)
-    for (std::size_t pos = 0; pos < utf8.size() && !transform;) transform = Lacks(NextCodePoint(utf8, pos));
+    for (std::size_t pos = 0; pos < utf8.size() && !transform;) {
+      if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+        ++pos;  // no ASCII character is lacking
+        continue;
+      }
+      transform = Lacks(NextCodePoint(utf8, pos));
+    }
   transform = transform && transliteration::Available();
   std::string composed = transform ? transliteration::Composed(NormalizeUtf8(utf8)) : std::string();
   std::string_view text = transform ? std::string_view(composed) : utf8;
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    if (!transform) {
+      // Printable ASCII stays as it is: the run of it at once.
+      std::size_t end = pos;
+      while (end < text.size() && text[end] >= 32 && text[end] < 127) ++end;
+      out.append(text.substr(pos, end - pos));
+      pos = end;
+      if (pos == text.size()) break;
+    }
     std::size_t start = pos;
     char32_t cp = NextCodePoint(text, pos);
     if (cp == '\r') {

@@ -241,6 +241,7 @@ std::string UnescapedTrimmed(std::string_view value) {
 // Splits a structured value at unescaped `separator`s, each part unescaped.
 std::vector<std::string> SplitEscaped(std::string_view value, char separator) {
   std::vector<std::string> parts;
+  parts.reserve(8);  // an address's seven components at once
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == '\\') {

@@ -1,5 +1,6 @@
 #include "tesport/vcard_writer.h"
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -13,7 +14,14 @@ constexpr std::size_t kFoldOctets = 75;
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-bool NeedsEscape(char c) { return c == '\\' || c == ',' || c == ';' || c == '\n'; }
+// The bytes a text value escapes, as a table looked up once a byte.
+constexpr auto kEscaped = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'\\', ',', ';', '\n'}) table[c] = true;
+  return table;
+}();
+
+bool NeedsEscape(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
 
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t from = 0;

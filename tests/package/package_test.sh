@@ -48,18 +48,21 @@ place=$("$root/usr/bin/tessel" --help | tr '\n' ' ' | sed -n 's/.*then in \([^ ]
 [ -s "$root$place/TESSEL.HLP" ] || fail "the package has no $place/TESSEL.HLP"
 [ -f "$root/usr/share/doc/tessel/copyright" ] || fail "the package has no copyright file"
 
-# Depends: exactly dpkg-shlibdeps's findings for the programs, and the font.
+# Depends: exactly dpkg-shlibdeps's findings for the programs, the font,
+# and the ICU that tesport loads itself when a text needs a transform
+# (dlopen, which dpkg-shlibdeps cannot see).
 mkdir -p "$root/shlibs/debian"
 printf 'Source: tessel\n\nPackage: tessel\nArchitecture: any\n' >"$root/shlibs/debian/control"
 found=$(cd "$root/shlibs" && dpkg-shlibdeps -O "${programs[@]/#/$root/usr/bin/}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p') ||
   fail "dpkg-shlibdeps failed on the packaged programs"
 [ -n "$found" ] || fail "dpkg-shlibdeps found no libraries"
 items() { tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$' | sort; }
-expected=$(printf '%s, fonts-dejavu-core' "$found" | items)
+icu="libicu$(pkg-config --modversion icu-uc | cut -d. -f1)"
+expected=$(printf '%s, fonts-dejavu-core, %s' "$found" "$icu" | items)
 declared=$(dpkg-deb -f "$deb" Depends | items)
 [ "$declared" = "$expected" ] || fail "the package depends on
 $declared
-but dpkg-shlibdeps and the font give
+but dpkg-shlibdeps, the font and ICU give
 $expected"
 
 # tesprint as installed: a laser job with a line of text.

@@ -16,9 +16,9 @@
 
 namespace tessel::testing {
 
-enum class FileStep { Open, Read, Write, Fsync, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access, Clone, CopyRange,
-                      Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Lstat, ListDirectory, Mkdir,
-                      MakeTemp };
+enum class FileStep { Open, Read, Write, Fsync, StartWriteback, Fchmod, Close, Rename, RenameNoReplace, Unlink, Access,
+                      Clone, CopyRange, Pread, Pwrite, Ftruncate, Fstat, Lseek, Flock, Fcntl, Stat, Lstat,
+                      ListDirectory, Mkdir, MakeTemp };
 
 inline const char* StepName(FileStep step) {
   switch (step) {
@@ -26,6 +26,7 @@ inline const char* StepName(FileStep step) {
     case FileStep::Read: return "read";
     case FileStep::Write: return "write";
     case FileStep::Fsync: return "fsync";
+    case FileStep::StartWriteback: return "start-writeback";
     case FileStep::Fchmod: return "fchmod";
     case FileStep::Close: return "close";
     case FileStep::Rename: return "rename";
@@ -100,6 +101,7 @@ class FaultyFileOps : public dosfile::FileOps {
     return FileOps::Write(fd, data, size);
   }
   int Fsync(int fd) override { return Step(FileStep::Fsync) ? FileOps::Fsync(fd) : -1; }
+  int StartWriteback(int fd) override { return Step(FileStep::StartWriteback) ? FileOps::StartWriteback(fd) : -1; }
   int Fchmod(int fd, mode_t mode) override { return Step(FileStep::Fchmod) ? FileOps::Fchmod(fd, mode) : -1; }
   int Close(int fd) override {
     // The descriptor is released even when the close is reported failed,

@@ -132,5 +132,32 @@ TEST(ImportFaults, APowerLossAtAnyCallLeavesWholeFiles) {
   }
 }
 
+// Both temp files are written before either is renamed, each with its
+// writeback started; that start is a hint, so its failure changes nothing,
+// and the note file is still renamed (and flushed) before the card file.
+TEST(ImportFaults, BothTempFilesAreWrittenBeforeTheRenamesAndAFailedWritebackHintIsNoFailure) {
+  const Before after = Expected();
+  for (int nth : {1, 2}) {
+    ScratchDir dir;
+    PrepareFiles();
+    FaultyFileOps ops;
+    ops.FailAt(FileStep::StartWriteback, nth, EIO);
+    RunResult run = Tesport({"import", "in.vcf", "address"}, ops);
+    EXPECT_EQ(run.status, 0) << "hint #" << nth << ": " << run.err;
+    EXPECT_EQ(ReadFileBytes("ADDRESS.TSL"), after.cards) << "hint #" << nth;
+    EXPECT_EQ(ReadFileBytes("ADDRESS.tsn"), after.notes) << "hint #" << nth;
+  }
+  ScratchDir dir;
+  PrepareFiles();
+  FaultyFileOps ops;
+  ASSERT_EQ(Tesport({"import", "in.vcf", "address"}, ops).status, 0);
+  std::vector<FileStep> order;
+  for (FileStep step : ops.calls())
+    if (step == FileStep::Write || step == FileStep::StartWriteback || step == FileStep::Rename) order.push_back(step);
+  const std::vector<FileStep> expected = {FileStep::Write, FileStep::StartWriteback, FileStep::Write,
+                                          FileStep::StartWriteback, FileStep::Rename, FileStep::Rename};
+  EXPECT_EQ(order, expected);
+}
+
 }  // namespace
 }  // namespace tessel::tesport
