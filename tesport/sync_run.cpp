@@ -235,6 +235,13 @@ class SyncRun {
       throw Refusal{stateFolder_ + ": cannot read the sync's state: " + std::strerror(errno) + "; nothing done."};
     for (const std::string& name : unreadable)
       outcome_.messages.push_back(name + ": not a state file of sync; passed over");
+    // A card file that is gone (moved, or another directory) is not a
+    // file whose cards were all deleted: taking it so would delete every
+    // synced contact on the phone and the server.
+    if (!target_.exists && !pairs_.empty())
+      throw Refusal{target_.CardPath() + " is not there, but " + std::to_string(pairs_.size()) +
+                    " contacts were synced with it (" + stateFolder_ +
+                    "); nothing done. Remove that folder to sync anew."};
   }
 
   // The card the vCard gives now, field by field against the base: a

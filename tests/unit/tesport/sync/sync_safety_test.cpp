@@ -150,6 +150,23 @@ TEST_F(SyncTest, AVdirOrStateThatCannotBeReadRefusesTheRunAndDeletesNothing) {
   ExpectSettled();
 }
 
+TEST_F(SyncTest, ACardFileThatIsGoneIsNotTakenAsAllCardsDeleted) {
+  WriteCards({Card({{"Ann Smith", "", "", "360 555 0101"}}), Card({{"Bob Jones", "", "", "360 555 0200"}})});
+  ASSERT_EQ(Sync().status, 0);
+  const auto files = Vcards();
+  std::filesystem::rename("ADDRESS.TSL", "MOVED.TSL");
+  SyncResult run = Sync();
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("ADDRESS.TSL is not there, but 2 contacts were synced with it"), std::string::npos) << run.err;
+  EXPECT_EQ(Vcards(), files) << "no contact is deleted";
+  EXPECT_FALSE(std::filesystem::exists("ADDRESS.TSL"));
+  // An emptied card file is the user's deletion of every card.
+  std::filesystem::rename("MOVED.TSL", "ADDRESS.TSL");
+  WriteCards({});
+  EXPECT_EQ(Sync().status, 0);
+  EXPECT_TRUE(Vcards().empty());
+}
+
 TEST_F(SyncTest, ARunThatWouldPassTheLimitsIsRefusedNamingTotalAndLimit) {
   struct Case {
     int cards, withNotes;
