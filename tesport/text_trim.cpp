@@ -3,12 +3,20 @@
 namespace tessel::tesport {
 namespace {
 
+// The sets are a few fixed characters: a plain scan is much cheaper than
+// find_first_not_of, which searches the set once for every character.
+bool In(char c, std::string_view set) {
+  for (char s : set)
+    if (c == s) return true;
+  return false;
+}
+
 std::string_view TrimEnds(std::string_view s, std::string_view front, std::string_view back) {
-  const std::size_t first = s.find_first_not_of(front);
-  if (first == std::string_view::npos) return s.substr(s.size());
-  s.remove_prefix(first);
-  const std::size_t last = s.find_last_not_of(back);
-  return last == std::string_view::npos ? s.substr(s.size()) : s.substr(0, last + 1);
+  std::size_t first = 0, last = s.size();
+  while (first < last && In(s[first], front)) ++first;
+  if (first == last) return s.substr(s.size());
+  while (last > first && In(s[last - 1], back)) --last;
+  return s.substr(first, last - first);
 }
 
 }  // namespace
