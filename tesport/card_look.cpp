@@ -189,13 +189,20 @@ Address SplitLocality(std::string_view line) {
 }
 
 std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::string_view)) {
-  std::string bytes = NoteBytes(note), out;
-  std::string_view rest = bytes;
-  for (std::size_t end = 0; !rest.empty(); rest.remove_prefix(end + 1)) {
-    end = rest.find('\n');
-    out += convert(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    out += '\n';
+  // NoteBytes, converted line by line.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < note.size(); ++i)
+    if (note[i].find_first_not_of(' ') != std::string::npos) keep = i + 1;
+  std::string out;
+  for (std::size_t i = 0; i < keep; ++i) {
+    std::string_view t = note[i];
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (i > 0) out += '\n';
+    for (std::size_t end; (end = t.find('\n')) != std::string_view::npos; t.remove_prefix(end + 1)) {
+      out += convert(t.substr(0, end));
+      out += '\n';
+    }
+    out += convert(t);
   }
   return out;
 }
@@ -317,7 +324,7 @@ bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& 
   if (!(street || locality) || !(byImport || (locality && looks))) return false;
   if (street) address.street = CardTextToUtf8(lines[2].bytes);
   if (locality) {
-    Address a = SplitLocality(lines[3].bytes);
+    Address a = place ? *std::move(place) : SplitLocality(lines[3].bytes);
     address.locality = CardTextToUtf8(a.locality);
     address.region = CardTextToUtf8(a.region);
     address.postalCode = CardTextToUtf8(a.postalCode);
