@@ -26,14 +26,15 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
     if (!status) throw InputError(target.Path(noteName), 0, status.detail);
   }
   file.notes.reserve(file.cards.size());
+  NoteText lines;  // each note's lines in turn, packed as it is held
   for (const CardRecord& card : file.cards) {
     if (!card.HasNote()) {
       file.notes.emplace_back();
       continue;
     }
     std::size_t at = std::size_t(card.NoteIndex() - 1) * kNoteSlotSize;
-    file.notes.push_back(DecodeNoteSlot(at < notes.size() ? std::string_view(notes).substr(at, kNoteSlotSize)
-                                                          : std::string_view()));
+    DecodeNoteSlotInto(at < notes.size() ? std::string_view(notes).substr(at, kNoteSlotSize) : std::string_view(), lines);
+    file.notes.push_back(lines);
   }
   return file;
 }
