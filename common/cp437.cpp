@@ -104,34 +104,46 @@ const Utf8Glyphs& Utf8Table() {
 }  // namespace
 
 void AppendGlyphsUtf8(std::string& out, std::string_view bytes, char32_t nulGlyph) {
-  const Utf8Glyphs& table = Utf8Table();
-  const std::size_t start = out.size();
-  out.resize(start + 4 * bytes.size());  // no glyph takes more than 4 bytes
-  char* at = out.data() + start;
-  std::string nul;
-  if (nulGlyph != kGlyphs[0]) AppendUtf8(nul, nulGlyph);
-  std::size_t i = 0;
   // Printable ASCII is its own glyph: eight bytes at a time while all of
   // them are (no byte of 0x80 or more, none below 0x20, no 0x7F; a test
   // that errs only after a byte that is not, and then the bytes go one by
-  // one).
+  // one). A text that is all such bytes (most are) is appended as it is,
+  // without room made for wider glyphs.
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  while (i + 8 <= bytes.size()) {
+  std::size_t plain = 0;
+  while (plain + 8 <= bytes.size()) {
     uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
+    std::memcpy(&w, bytes.data() + plain, 8);
     const uint64_t del = w ^ (0x7F * kOnes);
     if ((w | ((w - 0x20 * kOnes) & ~w) | ((del - kOnes) & ~del)) & kHigh) break;
-    std::memcpy(at, &w, 8);
-    at += 8;
-    i += 8;
+    plain += 8;
   }
-  for (unsigned char b : bytes.substr(i)) {
+  while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) >= 0x20 &&
+         static_cast<unsigned char>(bytes[plain]) < 0x7F)
+    ++plain;
+  if (plain == bytes.size()) {
+    out.append(bytes);
+    return;
+  }
+  const Utf8Glyphs& table = Utf8Table();
+  const std::size_t start = out.size();
+  out.resize(start + plain + 4 * (bytes.size() - plain));  // no glyph takes more than 4 bytes
+  char* at = std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(plain), out.data() + start);
+  char nul[4];
+  std::size_t nulLength = 0;
+  if (nulGlyph != kGlyphs[0]) {
+    std::string utf8;
+    AppendUtf8(utf8, nulGlyph);
+    nulLength = utf8.size();
+    std::copy(utf8.begin(), utf8.end(), nul);
+  }
+  for (unsigned char b : bytes.substr(plain)) {
     if (b >= 0x20 && b < 0x7F) {
       *at++ = char(b);
       continue;
     }
-    if (b == 0 && !nul.empty()) {
-      at = std::copy(nul.begin(), nul.end(), at);
+    if (b == 0 && nulLength > 0) {
+      at = std::copy(nul, nul + nulLength, at);
       continue;
     }
     const char* from = table.bytes[b];

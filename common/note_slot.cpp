@@ -6,6 +6,11 @@ namespace tessel {
 
 NoteText DecodeNoteSlot(std::string_view slot) {
   NoteText lines;
+  DecodeNoteSlotInto(slot, lines);
+  return lines;
+}
+
+void DecodeNoteSlotInto(std::string_view slot, NoteText& lines) {
   for (int j = 0; j < kNoteLineCount; ++j) {
     std::string& line = lines[std::size_t(j)];
     line.assign(kNoteLineWidth, ' ');
@@ -16,7 +21,6 @@ NoteText DecodeNoteSlot(std::string_view slot) {
       line[i] = c < 32 ? ' ' : char(c);
     }
   }
-  return lines;
 }
 
 std::string EncodeNoteSlot(const NoteText& lines) {

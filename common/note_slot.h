@@ -24,6 +24,8 @@ using NoteText = std::array<std::string, kNoteLineCount>;
 // as blanks; the CR LF are passed over unread. Bytes missing at the end (a
 // slot beyond the end of the file, or cut short) read as blanks.
 NoteText DecodeNoteSlot(std::string_view slot);
+// The same into `lines`, whose strings' room is reused.
+void DecodeNoteSlotInto(std::string_view slot, NoteText& lines);
 // The 1617 bytes of a slot: each line padded with blanks (or cut) to 75,
 // then CR LF.
 std::string EncodeNoteSlot(const NoteText& lines);

@@ -30,6 +30,18 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+// The same for a text of its own, which stays where it is when it is one
+// line with single blanks: no copy is made.
+std::string OneLine(std::string&& text) {
+  const std::string_view trimmed = TrimSpacesAndLineEnds(text);
+  if (trimmed.find('\n') != std::string_view::npos || trimmed.find("  ") != std::string_view::npos)
+    return OneLine(trimmed);
+  const std::size_t start = std::size_t(trimmed.data() - text.data()), length = trimmed.size();
+  text.erase(start + length);
+  text.erase(0, start);
+  return std::move(text);
+}
+
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)

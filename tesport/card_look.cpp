@@ -59,6 +59,24 @@ std::string_view WithoutExtension(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the text (blanks trimmed) is a yy-mm-dd or --mm-dd date.
+bool IsCardDate(std::string_view text) {
+  bool noYear = text.size() == 7 && text.starts_with("--");
+  if (!noYear && text.size() != 8) return false;
+  std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
+  std::string_view rest = text.substr(noYear ? 1 : 2);  // "-mm-dd"
+  auto two = [](std::string_view s) { return s.size() == 2 && IsDigit(s[0]) && IsDigit(s[1]); };
+  if (rest[0] != '-' || rest[3] != '-' || !two(rest.substr(1, 2)) || !two(rest.substr(4, 2))) return false;
+  if (!noYear && !two(year)) return false;
+  int month = (rest[1] - '0') * 10 + (rest[2] - '0');
+  int day = (rest[4] - '0') * 10 + (rest[5] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+}  // namespace
+
 bool LooksLikePhone(std::string_view text) {
   text = TrimSpaces(text);
   std::string_view number = WithoutExtension(text);
@@ -73,7 +91,7 @@ bool LooksLikePhone(std::string_view text) {
   // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
   bool written = number.find_first_of("+-") != std::string_view::npos;
   bool shape = letters == 0 ? digits >= 5 : digits >= 3 && written && digits + letters >= 7 && digits + letters <= 12;
-  return shape && DateFromCard(text, 2000).empty();
+  return shape && !IsCardDate(text);
 }
 
 bool LooksLikeEmail(std::string_view text) {
@@ -96,16 +114,10 @@ bool LooksLikeUrl(std::string_view text) {
 
 std::string DateFromCard(std::string_view text, int currentYear) {
   text = TrimSpaces(text);
-  bool noYear = text.size() == 7 && text.starts_with("--");
-  if (!noYear && text.size() != 8) return {};
+  if (!IsCardDate(text)) return {};
+  bool noYear = text.size() == 7;
   std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
   std::string_view rest = text.substr(noYear ? 1 : 2);  // "-mm-dd"
-  auto two = [](std::string_view s) { return s.size() == 2 && IsDigit(s[0]) && IsDigit(s[1]); };
-  if (rest[0] != '-' || rest[3] != '-' || !two(rest.substr(1, 2)) || !two(rest.substr(4, 2))) return {};
-  if (!noYear && !two(year)) return {};
-  int month = (rest[1] - '0') * 10 + (rest[2] - '0');
-  int day = (rest[4] - '0') * 10 + (rest[5] - '0');
-  if (month < 1 || month > 12 || day < 1 || day > 31) return {};
   std::string monthDay = std::string(rest.substr(1, 2)) + std::string(rest.substr(4, 2));
   if (noYear) return "--" + monthDay;
   int yy = (year[0] - '0') * 10 + (year[1] - '0');
@@ -177,13 +189,20 @@ Address SplitLocality(std::string_view line) {
 }
 
 std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::string_view)) {
-  std::string bytes = NoteBytes(note), out;
-  std::string_view rest = bytes;
-  for (std::size_t end = 0; !rest.empty(); rest.remove_prefix(end + 1)) {
-    end = rest.find('\n');
-    out += convert(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    out += '\n';
+  // NoteBytes, converted line by line.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < note.size(); ++i)
+    if (note[i].find_first_not_of(' ') != std::string::npos) keep = i + 1;
+  std::string out;
+  for (std::size_t i = 0; i < keep; ++i) {
+    std::string_view t = note[i];
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (i > 0) out += '\n';
+    for (std::size_t end; (end = t.find('\n')) != std::string_view::npos; t.remove_prefix(end + 1)) {
+      out += convert(t.substr(0, end));
+      out += '\n';
+    }
+    out += convert(t);
   }
   return out;
 }
@@ -239,9 +258,10 @@ std::string PhoneKindOf(std::string_view label) {
 
 enum class Kind { None, Phone, Email, Url, Date, Text };
 
+// Views into the card and the note's entries, which outlive the lines.
 struct CardLine {
-  std::string bytes;  // whole again where the import cut it
-  std::string label;  // the note label it was whole again from
+  std::string_view bytes;  // whole again where the import cut it
+  std::string_view label;  // the note label it was whole again from
   Kind kind = Kind::None;
 };
 
@@ -252,12 +272,12 @@ namespace {
 using CardLines = std::array<CardLine, kLineCount + 1>;
 
 // Each line, whole again where the import cut it, and what it reads as.
-CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries, int year) {
+CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries) {
   CardLines lines;
   for (int n = 1; n <= kLineCount; ++n) {
     CardLine& l = lines[std::size_t(n)];
     std::string_view text = TrimSpaces(card.Line(n));
-    l.bytes = std::string(text);
+    l.bytes = text;
     if (text.empty()) continue;
     for (NoteEntry& e : entries) {
       if (e.used || !CutLabel(n, e.label) || e.value.size() <= LineWidth(n)) continue;
@@ -267,11 +287,11 @@ CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries, int
       l.label = e.label;
       break;
     }
-    const std::string& b = l.bytes;
+    const std::string_view b = l.bytes;
     if (l.label == "E-mail") l.kind = LooksLikeEmail(b) ? Kind::Email : Kind::Text;
     else if (l.label == "Phone") l.kind = Kind::Phone;
     else if (!l.label.empty()) l.kind = Kind::Text;
-    else if (n == 9 && !DateFromCard(b, year).empty()) l.kind = Kind::Date;
+    else if (n == 9 && IsCardDate(TrimSpaces(b))) l.kind = Kind::Date;
     else if (LooksLikePhone(b)) l.kind = Kind::Phone;
     else if (LooksLikeEmail(b)) l.kind = Kind::Email;
     else if (LooksLikeUrl(b)) l.kind = Kind::Url;
@@ -304,7 +324,7 @@ bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& 
   if (!(street || locality) || !(byImport || (locality && looks))) return false;
   if (street) address.street = CardTextToUtf8(lines[2].bytes);
   if (locality) {
-    Address a = SplitLocality(lines[3].bytes);
+    Address a = place ? *std::move(place) : SplitLocality(lines[3].bytes);
     address.locality = CardTextToUtf8(a.locality);
     address.region = CardTextToUtf8(a.region);
     address.postalCode = CardTextToUtf8(a.postalCode);
@@ -392,7 +412,7 @@ CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   std::string noteBytes = note ? NoteBytes(*note) : std::string();
   std::vector<std::string_view> noteLines = Lines(noteBytes);
   std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
-  CardLines lines = ReadLines(card, entries, year);
+  CardLines lines = ReadLines(card, entries);
   bool imported = LaidOutByImport(lines);
 
   f.name = CardTextToUtf8(lines[1].bytes);

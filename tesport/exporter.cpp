@@ -26,14 +26,15 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
     if (!status) throw InputError(target.Path(noteName), 0, status.detail);
   }
   file.notes.reserve(file.cards.size());
+  NoteText lines;  // each note's lines in turn, packed as it is held
   for (const CardRecord& card : file.cards) {
     if (!card.HasNote()) {
       file.notes.emplace_back();
       continue;
     }
     std::size_t at = std::size_t(card.NoteIndex() - 1) * kNoteSlotSize;
-    file.notes.push_back(DecodeNoteSlot(at < notes.size() ? std::string_view(notes).substr(at, kNoteSlotSize)
-                                                          : std::string_view()));
+    DecodeNoteSlotInto(at < notes.size() ? std::string_view(notes).substr(at, kNoteSlotSize) : std::string_view(), lines);
+    file.notes.push_back(lines);
   }
   return file;
 }
@@ -59,8 +60,12 @@ std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {
 
 namespace {
 
-const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i) {
-  return file.notes[i] ? &*file.notes[i] : nullptr;
+// Card i's note unpacked into `scratch` (one note at a time, its room
+// reused card after card), or null.
+const NoteText* NoteOf(const CardsWithNotes& file, std::size_t i, NoteText& scratch) {
+  if (!file.notes[i]) return nullptr;
+  file.notes[i].UnpackInto(scratch);
+  return &scratch;
 }
 
 }  // namespace
@@ -88,14 +93,16 @@ bool ExportInPieces(std::string out, std::size_t cards, const TextSink& sink, Ap
 
 bool ExportVcards(const CardsWithNotes& file, const TextSink& sink) {
   const std::vector<std::string> uids = CardUids(file.cards);
+  NoteText scratch;
   return ExportInPieces({}, file.cards.size(), sink, [&](std::string& out, std::size_t i) {
-    AppendVcard(out, file.cards[i], NoteOf(file, i), uids[i]);
+    AppendVcard(out, file.cards[i], NoteOf(file, i, scratch), uids[i]);
   });
 }
 
 bool ExportCsv(const CardsWithNotes& file, const TextSink& sink) {
+  NoteText scratch;
   return ExportInPieces(CsvExportHeader(), file.cards.size(), sink, [&](std::string& out, std::size_t i) {
-    out += CardToCsvRow(file.cards[i], NoteOf(file, i));
+    out += CardToCsvRow(file.cards[i], NoteOf(file, i, scratch));
   });
 }
 
@@ -107,10 +114,11 @@ dosfile::FileStatus ExportVdir(const CardsWithNotes& file, const std::string& fo
     return dosfile::FileStatus::Failed("Export", folder, "open", ENOTDIR);
   }
   std::vector<std::string> uids = CardUids(file.cards);
+  NoteText scratch;
   for (std::size_t i = 0; i < file.cards.size(); ++i) {
     std::string path = folder + (folder.ends_with("/") ? "" : "/") + uids[i] + ".vcf";
     dosfile::FileStatus status =
-        dosfile::ReplaceFile(path, CardToVcard(file.cards[i], NoteOf(file, i), uids[i]), "Export", ops);
+        dosfile::ReplaceFile(path, CardToVcard(file.cards[i], NoteOf(file, i, scratch), uids[i]), "Export", ops);
     if (!status) return status;
   }
   return dosfile::FileStatus::Ok();

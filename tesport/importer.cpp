@@ -272,7 +272,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
         CardRecord record = card->record;
         if (keepNote[index++]) {
           record.noteNumber = uint8_t(kNoNoteNumber + ++slot);
-          newNotes += EncodeNoteSlot(*card->note);
+          newNotes += EncodeNoteSlot(card->note.Unpacked());
         } else if (record.HasNote()) {
           record.noteNumber = kNoNoteNumber;
         }

@@ -404,7 +404,7 @@ struct ContactBuilder {
     bool pref = IsPreferred(p);
     std::size_t at = contact.addresses.size();
     if (pref) at = std::size_t(std::find(addressPref.begin(), addressPref.end(), false) - addressPref.begin());
-    contact.addresses.insert(contact.addresses.begin() + long(at), a);
+    contact.addresses.insert(contact.addresses.begin() + long(at), std::move(a));
     addressPref.insert(addressPref.begin() + long(at), pref);
   }
 
