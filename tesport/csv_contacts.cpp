@@ -96,8 +96,7 @@ Column ClassifyHeader(std::string_view header) {
       column.phoneKind = kind;
       break;
     }
-  std::string upper;
-  for (char c : header) upper += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  const std::string upper = AsciiUpper(header);
   if (StartsWith(upper, "X-TESSEL-LINE") && upper.size() == 14 && upper[13] >= '1' && upper[13] <= '9')
     return as(R::RawLine, upper[13] - '0');
   if (upper == "X-TESSEL-NOTE") return as(R::RawNote);

@@ -53,10 +53,6 @@ struct CardOut {
   bool deleted = false;
 };
 
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.ends_with("/") ? folder + name : folder + "/" + name;
-}
-
 bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   struct stat st;
   return ops.Stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -170,9 +166,9 @@ class SyncRun {
     if (!status) throw Refusal{"cannot finish the last run's change of the card file: " + status.detail + "; nothing done."};
     if (finished) outcome_.messages.push_back("finished the change of " + target_.CardPath() + " that a run left unfinished");
     for (const std::string& name : FolderNames(vdir_, ops_))
-      if (name.starts_with(kTempPrefix)) ops_.Unlink(Join(vdir_, name));
+      if (name.starts_with(kTempPrefix)) ops_.Unlink(JoinPath(vdir_, name));
     for (const std::string& name : FolderNames(stateFolder_, ops_))
-      if (name.ends_with(".$$$")) ops_.Unlink(Join(stateFolder_, name));
+      if (name.ends_with(".$$$")) ops_.Unlink(JoinPath(stateFolder_, name));
   }
 
   void Read() {
@@ -215,7 +211,7 @@ class SyncRun {
       if (!IsVcfName(name)) continue;
       Entry entry;
       entry.file = name;
-      std::string path = Join(vdir_, name);
+      std::string path = JoinPath(vdir_, name);
       dosfile::FileStatus status = dosfile::ReadFileStart(path, kMostVcardBytes + 1, entry.bytes, kAction, ops_);
       try {
         if (!status) throw InputError(path, 0, status.detail);
@@ -281,7 +277,7 @@ class SyncRun {
   std::string Label(int cardIndex) const {
     return Number(cardIndex) + " (" + cards_[std::size_t(cardIndex)].card.Name() + ")";
   }
-  std::string PathOf(const std::string& file) const { return Join(vdir_, file); }
+  std::string PathOf(const std::string& file) const { return JoinPath(vdir_, file); }
 
   void Change(std::string line) { outcome_.changes.push_back(std::move(line)); }
 
@@ -569,13 +565,13 @@ class SyncRun {
       throw Refusal{"sync failed: " + stateFolder_ + ": mkdir: " + std::strerror(errno) + "; the next sync finishes the work."};
     writes.clear();
     for (const SyncPair& pair : pairWrites_) {
-      std::string path = Join(stateFolder_, PairFileName(pair.uid));
+      std::string path = JoinPath(stateFolder_, PairFileName(pair.uid));
       writes.push_back({path, path + ".$$$", PairText(pair)});
     }
     status = ReplaceFiles(writes, ops_);
     if (!status) throw Refusal{"sync failed: " + status.detail + "; the next sync finishes the work."};
     for (const std::string& name : FolderNames(stateFolder_, ops_))
-      if (name.ends_with(".pair") && !keptPairs_.count(name)) ops_.Unlink(Join(stateFolder_, name));
+      if (name.ends_with(".pair") && !keptPairs_.count(name)) ops_.Unlink(JoinPath(stateFolder_, name));
   }
 
   CardTarget target_;

@@ -34,9 +34,11 @@ bool GetText(std::string_view text, std::size_t& at, std::string_view key, std::
   return true;
 }
 
-std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
-
 }  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.ends_with("/") ? folder + name : folder + "/" + name;
+}
 
 std::string PairFileName(const std::string& uid) {
   char name[32];
@@ -84,9 +86,9 @@ bool ReadSyncState(const std::string& folder, std::vector<SyncPair>& pairs, std:
   for (const std::string& name : names) {
     std::string text;
     std::optional<SyncPair> pair;
-    if (dosfile::ReadWholeFile(Join(folder, name), text, kAction, ops)) pair = ParsePair(text);
+    if (dosfile::ReadWholeFile(JoinPath(folder, name), text, kAction, ops)) pair = ParsePair(text);
     if (pair && PairFileName(pair->uid) == name) pairs.push_back(std::move(*pair));
-    else unreadable.push_back(Join(folder, name));
+    else unreadable.push_back(JoinPath(folder, name));
   }
   return true;
 }

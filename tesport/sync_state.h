@@ -27,6 +27,8 @@ struct SyncPair {
 };
 
 // The pair file's name for a UID.
+// `name` in `folder`, with one slash between them.
+std::string JoinPath(const std::string& folder, const std::string& name);
 std::string PairFileName(const std::string& uid);
 std::string PairText(const SyncPair& pair);
 std::optional<SyncPair> ParsePair(const std::string& text);

@@ -13,13 +13,6 @@
 namespace tessel::tesport {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 std::size_t ValueStart(std::string_view line) {
@@ -46,7 +39,7 @@ std::string CleanHead(std::string_view head) {
   for (std::size_t i = 0; i <= head.size(); ++i) {
     if (i < head.size() && head[i] != ';') continue;
     std::string part(head.substr(start, i - start));
-    std::string upper = Upper(part);
+    std::string upper = AsciiUpper(part);
     bool drop = !first && (upper.starts_with("ENCODING=") || upper.starts_with("CHARSET=") ||
                            upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT");
     if (!drop) out += (first ? "" : ";") + part;
@@ -111,7 +104,7 @@ std::vector<std::string> ExportedProperties(const SyncCard& card) {
 std::string ValueKey(std::string_view line) {
   std::string value = Trim(UnescapeText(ValueOf(line)));
   for (std::string_view prefix : {"TEL:", "MAILTO:"})
-    if (Upper(value.substr(0, prefix.size())) == prefix) value.erase(0, prefix.size());
+    if (AsciiUpper(value.substr(0, prefix.size())) == prefix) value.erase(0, prefix.size());
   ImportTally tally;
   return Trim(ToCardText(value, tally));
 }
@@ -247,7 +240,7 @@ class Patcher {
     int at = -1;
     for (int i = Find("ADR"); i >= 0; i = Find("ADR", i + 1)) {
       if (at < 0) at = i;
-      if (Upper(HeadOf(doc_.lines[std::size_t(i)].text)).find("PREF") != std::string::npos) {
+      if (AsciiUpper(HeadOf(doc_.lines[std::size_t(i)].text)).find("PREF") != std::string::npos) {
         at = i;
         break;
       }
@@ -293,7 +286,7 @@ std::string PropertyName(std::string_view line) {
   std::size_t end = line.find_first_of(";:");
   std::string_view name = line.substr(0, end);
   if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
-  return Upper(Trim(name));
+  return AsciiUpper(Trim(name));
 }
 
 VcardLines VcardLines::Parse(std::string_view bytes) {
@@ -329,7 +322,7 @@ VcardLines VcardLines::Parse(std::string_view bytes) {
     afterBlank = false;
     const std::string& logical = doc.lines.back().text;
     softBreak = !logical.empty() && logical.back() == '=' &&
-                Upper(HeadOf(logical)).find("QUOTED-PRINTABLE") != std::string::npos;
+                AsciiUpper(HeadOf(logical)).find("QUOTED-PRINTABLE") != std::string::npos;
   }
   return doc;
 }

@@ -1,6 +1,8 @@
 // Cutting white space off the ends of a text, in the meanings the readers
-// and the card layout need, and the byte-order mark a file may start with.
+// and the card layout need, the byte-order mark a file may start with, and
+// ASCII upper case.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace tessel::tesport {
@@ -44,5 +46,14 @@ inline std::string_view TrimSpacesAndLineEnds(std::string_view s) {
 
 // The bytes after a UTF-8 byte-order mark, or all of them.
 std::string_view SkipBom(std::string_view bytes);
+
+// The text with the ASCII letters a-z in upper case: property names,
+// parameters and column headers, which compare without regard to case.
+inline std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
 
 }  // namespace tessel::tesport

@@ -12,13 +12,6 @@
 namespace tessel::tesport {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -103,7 +96,7 @@ struct Property {
   std::optional<std::string> First(std::string_view param) const {
     std::optional<std::string> first;
     AnyValue(param, [&](std::string_view v) {
-      first = Upper(v);
+      first = AsciiUpper(v);
       return true;
     });
     return first;
@@ -135,7 +128,7 @@ bool ParseProperty(std::string_view line, Property& property, std::vector<Param>
   if (colon == std::string_view::npos) return false;
   std::string_view name = PropertyName(line, colon);
   if (name.empty()) return false;
-  property.name = Upper(name);
+  property.name = AsciiUpper(name);
   property.kind = KindOf(property.name);
   property.value = line.substr(colon + 1);
   params.clear();
@@ -348,7 +341,7 @@ struct ContactBuilder {
         break;
       case Kind::kTel: {
         std::string number = UnescapedTrimmed(value);
-        if (Upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
+        if (AsciiUpper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
         if (p.Has("TYPE", "FAX")) {
           contact.extras.emplace_back("Fax", number);
         } else if (p.Has("TYPE", "PAGER")) {
@@ -361,7 +354,7 @@ struct ContactBuilder {
       }
       case Kind::kEmail: {
         std::string mail = UnescapedTrimmed(value);
-        if (Upper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
+        if (AsciiUpper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
         AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
         break;
       }
@@ -456,7 +449,7 @@ bool LooksLikeVcard(std::string_view bytes) {
   bytes = SkipBom(bytes);
   std::size_t i = bytes.find_first_not_of(" \t\r\n");
   if (i == std::string_view::npos) return false;
-  return Upper(bytes.substr(i, 11)) == "BEGIN:VCARD";
+  return AsciiUpper(bytes.substr(i, 11)) == "BEGIN:VCARD";
 }
 
 namespace {

@@ -61,6 +61,7 @@ class Console {
     RunDeferred();
     deferred_ = std::move(work);
   }
+  bool HasDeferred() const { return static_cast<bool>(deferred_); }
   // Runs the deferred work now; false when there was none.
   bool RunDeferred() {
     if (!deferred_) return false;

@@ -268,7 +268,7 @@ void TerminalConsole::Restore() {
 Key TerminalConsole::GetKey() {
   State& s = *state_;
   ShowFrame(s, screen());
-  if (s.signalFd >= 0) {
+  if (s.signalFd >= 0 && HasDeferred()) {
     // The work left for the first key wait (the load's backups) is part of
     // the wait: a terminating signal meanwhile ends the program in order.
     const DeferTerminatingSignals hold;
