@@ -8,6 +8,7 @@
 #include <istream>
 #include <iterator>
 
+#include "common/file_names.h"
 #include "tesport/abook_reader.h"
 #include "tesport/csv_contacts.h"
 #include "tesport/vcard_reader.h"
@@ -25,16 +26,69 @@ bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   throw InputError(path, 0, std::strerror(errno));
 }
 
-std::string ReadFile(const std::string& path, dosfile::FileOps& ops) {
-  std::string bytes;
-  dosfile::FileStatus status = dosfile::ReadWholeFile(path, bytes, "Read", ops);
-  if (status) return bytes;
-  switch (status.errorNumber) {
-    case EINVAL: throw InputError(path, 0, "not a regular file (a named pipe or a device); nothing read from it");
-    case EISDIR: throw InputError(path, 0, "is a folder, not a file");
-    default: throw InputError(path, 0, std::strerror(status.errorNumber));
+// The bytes of a source read in pieces, as a vCard reader takes them.
+constexpr std::size_t kPiece = 65536;
+
+// A file opened for reading (its name found without regard to case),
+// closed when done with.
+class FileSource : public ByteSource {
+ public:
+  FileSource(const std::string& path, dosfile::FileOps& ops) : path_(path), ops_(ops) {
+    std::string found;
+    if (LookUpNoCase("", path, found, ops) < 0) throw InputError(path, 0, std::strerror(errno));
+    dosfile::FileStatus status = dosfile::OpenRegularFile(found.empty() ? path : found, fd_, "Read", ops);
+    if (status) return;
+    switch (status.errorNumber) {
+      case EINVAL: throw InputError(path, 0, "not a regular file (a named pipe or a device); nothing read from it");
+      case EISDIR: throw InputError(path, 0, "is a folder, not a file");
+      default: throw InputError(path, 0, std::strerror(status.errorNumber));
+    }
   }
+  ~FileSource() override { ops_.Close(fd_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  std::size_t Read(char* into, std::size_t room) override {
+    const ssize_t got = dosfile::ReadFully(ops_, fd_, into, room);
+    if (got < 0) throw InputError(path_, 0, std::strerror(errno));
+    return std::size_t(got);
+  }
+
+ private:
+  const std::string& path_;
+  dosfile::FileOps& ops_;
+  int fd_ = -1;
+};
+
+// Standard input.
+class StreamSource : public ByteSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::size_t Read(char* into, std::size_t room) override {
+    const std::streamsize got = in_.rdbuf()->sgetn(into, std::streamsize(room));
+    return got > 0 ? std::size_t(got) : 0;
+  }
+
+ private:
+  std::istream& in_;
+};
+
+// The first piece of a source, enough to tell its format.
+std::string FirstPiece(ByteSource& source) {
+  std::string piece(kPiece, '\0');
+  std::size_t got = 0;
+  for (std::size_t n; got < piece.size() && (n = source.Read(piece.data() + got, piece.size() - got)) > 0;) got += n;
+  piece.resize(got);
+  return piece;
 }
+
+// The rest of a source after `start`, all of it.
+std::string AllOf(std::string start, ByteSource& source) {
+  char piece[kPiece];
+  for (std::size_t n; (n = source.Read(piece, sizeof piece)) > 0;) start.append(piece, n);
+  return start;
+}
+
 
 bool IsVcardFileName(std::string_view name) {
   auto ends = [&](std::string_view ext) {
@@ -82,6 +136,18 @@ void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Fo
   }
 }
 
+// A source whose content decides its format when none is given: a vCard
+// is read piece by piece, the other formats (and a start that tells
+// nothing yet) whole.
+void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
+  std::string start = FirstPiece(source);
+  if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
+    out.count += ReadVcards(start, source, name, out.take, out.Left());
+    return;
+  }
+  ReadBytes(name, AllOf(std::move(start), source), format, out);
+}
+
 void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   std::vector<std::string> names;
   if (ops.ListDirectory(folder, names) != 0) throw InputError(folder, 0, std::strerror(errno));
@@ -90,8 +156,8 @@ void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   for (const std::string& name : names) {
     if (out.Full()) return;
     std::string path = folder + (folder.ends_with("/") ? "" : "/") + name;
-    std::string bytes = ReadFile(path, ops);
-    std::size_t read = ReadVcards(bytes, path, out.take, out.Left());
+    FileSource source(path, ops);
+    std::size_t read = ReadVcards(FirstPiece(source), source, path, out.take, out.Left());
     if (read == 0) throw InputError(path, 0, "holds no vCard");
     out.count += read;
   }
@@ -131,11 +197,8 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
     if (out.Full()) break;
     if (source == "-") {
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
-      std::string bytes;
-      char piece[65536];
-      for (std::streamsize n; (n = standardInput.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
-        bytes.append(piece, std::size_t(n));
-      ReadBytes("(standard input)", bytes, format, out);
+      StreamSource source(standardInput);
+      ReadSource("(standard input)", source, format, out);
       continue;
     }
     bool folder = IsFolder(source, ops);
@@ -146,7 +209,10 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
                                                              : std::strerror(errno));
     }
     if (folder) ReadVdir(source, ops, out);
-    else ReadBytes(source, ReadFile(source, ops), format, out);
+    else {
+      FileSource file(source, ops);
+      ReadSource(source, file, format, out);
+    }
   }
   result.contacts = out.count;
   result.more = out.Full();

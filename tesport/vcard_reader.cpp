@@ -529,11 +529,6 @@ class CardReader {
 
 }  // namespace
 
-// The file is read in one pass over its bytes: a logical line is a view
-// into them unless it was folded, when it is joined in one reused buffer.
-// Unfolding: a line beginning with a blank continues the one before it
-// (the blank dropped), and in a quoted-printable value a line ending with
-// "=" goes on in the next line. Lines end with CR LF, LF or CR.
 std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileName, std::size_t maxContacts) {
   std::vector<Contact> contacts;
   // Room for the contacts the bytes seem to hold (as most files write
@@ -547,66 +542,157 @@ std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileN
   return contacts;
 }
 
-std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
-                       std::size_t maxContacts) {
-  bytes = SkipBom(bytes);
-  CardReader reader(fileName, take, maxContacts);
-  std::string joined;
-  std::string_view logical;
-  bool isJoined = false, started = false, softBreak = false, passedOver = false;
-  int logicalNumber = 0;
-  auto text = [&]() -> std::string_view { return isJoined ? std::string_view(joined) : logical; };
-  auto join = [&] {
-    if (!isJoined) joined.assign(logical);
-    isJoined = true;
+namespace {
+
+// The physical lines of bytes given whole, or read from a source in
+// pieces: each line is a view that holds until the next is asked for. A
+// line longer than a piece comes in parts, all but the last flagged.
+class PhysicalLines {
+ public:
+  static constexpr std::size_t kPiece = 65536;
+
+  explicit PhysicalLines(std::string_view bytes) : data_(bytes), ended_(true) {}
+  PhysicalLines(std::string_view start, ByteSource& source) : source_(&source) {
+    buffer_.resize(std::max(kPiece, start.size()));
+    start.copy(buffer_.data(), start.size());
+    data_ = std::string_view(buffer_.data(), start.size());
+  }
+
+  struct Line {
+    std::string_view text;  // without its line end
+    bool whole = true;      // false: the line goes on in the next part
   };
-  // The next CR and LF, each found by a fast search once it is passed.
-  std::size_t nextCr = std::string_view::npos, nextLf = std::string_view::npos;
-  auto lineEnd = [&](std::size_t from) {
-    auto find = [&](std::size_t& next, char c) {
-      if (next == std::string_view::npos || next < from) {
-        const void* at = from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
-        next = at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
+
+  // The next line or part of one; false after the last.
+  bool Next(Line& line) {
+    while (true) {
+      const char* end = LineEnd();
+      const char* last = data_.data() + data_.size();
+      // A CR at the end of the bytes in hand may be followed by an LF.
+      if (end < last && !(*end == '\r' && end + 1 == last && !ended_)) {
+        const std::size_t length = std::size_t(end - data_.data());
+        line = {data_.substr(0, length), true};
+        data_.remove_prefix(length + (*end == '\r' && end + 1 < last && end[1] == '\n' ? 2 : 1));
+        return true;
+      }
+      if (ended_) {
+        if (data_.empty()) return false;
+        line = {data_, true};
+        data_ = {};
+        return true;
+      }
+      if (!Refill()) {
+        // The line fills the whole buffer: it is handed on in parts (a CR
+        // at the end held back, for the LF that may follow it).
+        const std::size_t part = data_.size() - (data_.back() == '\r' ? 1 : 0);
+        line = {data_.substr(0, part), false};
+        data_.remove_prefix(part);
+        return true;
+      }
+    }
+  }
+
+ private:
+  // The next CR or LF in hand (the end of the bytes when there is none),
+  // each found by a fast search once it is passed.
+  const char* LineEnd() {
+    const char* from = data_.data();
+    const char* last = from + data_.size();
+    auto find = [&](const char*& next, char c) {
+      if (next == nullptr || next < from) {
+        const void* at = std::memchr(from, c, data_.size());
+        next = at ? static_cast<const char*>(at) : last;
       }
       return next;
     };
-    return std::min(find(nextCr, '\r'), find(nextLf, '\n'));
+    return std::min(find(nextCr_, '\r'), find(nextLf_, '\n'));
+  }
+
+  // Moves the bytes in hand to the front of the buffer and reads more
+  // after them; false when the buffer is full.
+  bool Refill() {
+    if (data_.size() == buffer_.size()) return false;
+    std::memmove(buffer_.data(), data_.data(), data_.size());
+    const std::size_t got = source_->Read(buffer_.data() + data_.size(), buffer_.size() - data_.size());
+    if (got == 0) ended_ = true;
+    data_ = std::string_view(buffer_.data(), data_.size() + got);
+    nextCr_ = nextLf_ = nullptr;
+    return true;
+  }
+
+  std::string_view data_;  // the bytes in hand not yet handed on
+  std::string buffer_;
+  ByteSource* source_ = nullptr;
+  bool ended_ = false;  // no more bytes beyond data_
+  const char* nextCr_ = nullptr;
+  const char* nextLf_ = nullptr;
+};
+
+// The logical lines: a line beginning with a blank continues the one
+// before it (the blank dropped), and in a quoted-printable value a line
+// ending with "=" goes on in the next line. Lines end with CR LF, LF or
+// CR. A property that no card takes is passed over as it is read, its
+// text not held.
+std::size_t ReadLogicalLines(PhysicalLines& lines, const std::string& fileName, const ContactSink& take,
+                             std::size_t maxContacts) {
+  CardReader reader(fileName, take, maxContacts);
+  std::string logical;  // the logical line so far, reused from line to line
+  bool started = false, softBreak = false, passedOver = false, inPart = false;
+  int number = 1, logicalNumber = 0;
+  auto append = [&](std::string_view text) {
+    if (logical.size() + text.size() > kMaxPropertyBytes)
+      throw InputError(fileName, logicalNumber,
+                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
+                           std::string(logical.substr(0, 40)));
+    logical.append(text);
   };
-  int number = 1;
-  std::size_t start = 0;
-  for (std::size_t i = lineEnd(0);; i = lineEnd(i + 1)) {
-    if (i < bytes.size() || start < i) {
-      const std::string_view line = bytes.substr(start, i - start);
-      if (softBreak) {
-        join();
-        joined.pop_back();  // the "="
-        joined.append(line);
-      } else if (started && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-        if (!passedOver) {
-          join();
-          joined.append(line.substr(1));
-        }
-      } else {
-        if (started) {
-          reader.Take(text(), logicalNumber);
-          if (reader.Full()) return reader.Finish();
-        }
-        started = true;
-        isJoined = false;
-        logical = Trim(line).empty() ? std::string_view() : line;
-        logicalNumber = number;
-        passedOver = reader.PassedOver(logical);
-      }
-      const std::string_view t = text();
-      softBreak = !t.empty() && t.back() == '=' && IsQuotedPrintable(t);
+  PhysicalLines::Line line;
+  bool first = true;
+  while (lines.Next(line)) {
+    std::string_view text = line.text;
+    if (first) {
+      text = SkipBom(text);
+      first = false;
     }
-    if (i >= bytes.size()) break;
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+    if (inPart) {
+      if (!passedOver) append(text);
+    } else if (softBreak) {
+      logical.pop_back();  // the "="
+      append(text);
+    } else if (started && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
+      if (!passedOver) append(text.substr(1));
+    } else {
+      if (started && !passedOver) {
+        reader.Take(logical, logicalNumber);
+        if (reader.Full()) return reader.Finish();
+      }
+      started = true;
+      logical.clear();
+      logicalNumber = number;
+      passedOver = reader.PassedOver(text);
+      if (!passedOver && !Trim(text).empty()) append(text);
+    }
+    inPart = !line.whole;
+    if (inPart) continue;
+    softBreak = !passedOver && !logical.empty() && logical.back() == '=' && IsQuotedPrintable(logical);
     ++number;
   }
-  if (started) reader.Take(text(), logicalNumber);
+  if (started && !passedOver) reader.Take(logical, logicalNumber);
   return reader.Finish();
+}
+
+}  // namespace
+
+std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
+                       std::size_t maxContacts) {
+  PhysicalLines lines(bytes);
+  return ReadLogicalLines(lines, fileName, take, maxContacts);
+}
+
+std::size_t ReadVcards(std::string_view start, ByteSource& rest, const std::string& fileName,
+                       const ContactSink& take, std::size_t maxContacts) {
+  PhysicalLines lines(start, rest);
+  return ReadLogicalLines(lines, fileName, take, maxContacts);
 }
 
 }  // namespace tessel::tesport
