@@ -1,6 +1,7 @@
 #include "tesport/vcard_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -59,20 +60,40 @@ struct Param {
 // The properties a card takes something from.
 enum class Kind { kOther, kBegin, kEnd, kFn, kN, kAdr, kTel, kEmail, kOrg, kBday, kUrl, kNote, kNickname, kTitle, kRole, kRaw };
 
-Kind KindOf(std::string_view upperName) {
-  static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+// The kind of a property by its name, without regard to case: only the
+// names of the same length are compared.
+Kind KindOf(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    Kind kind;
+  };
+  static constexpr Named kKinds[] = {
       {"BEGIN", Kind::kBegin}, {"END", Kind::kEnd},     {"FN", Kind::kFn},     {"N", Kind::kN},
       {"ADR", Kind::kAdr},     {"TEL", Kind::kTel},     {"EMAIL", Kind::kEmail}, {"ORG", Kind::kOrg},
       {"BDAY", Kind::kBday},   {"URL", Kind::kUrl},     {"NOTE", Kind::kNote}, {"NICKNAME", Kind::kNickname},
       {"TITLE", Kind::kTitle}, {"ROLE", Kind::kRole},   {"X-TESSEL-NOTE", Kind::kRaw},
       {"X-TESSEL-NOTENUMBER", Kind::kRaw}};
-  for (const auto& [name, kind] : kKinds)
-    if (name == upperName) return kind;
-  return upperName.starts_with("X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
+  for (const Named& k : kKinds)
+    if (k.name.size() == name.size() && EqualNoCase(k.name, name)) return k.kind;
+  return name.size() >= 13 && EqualNoCase(name.substr(0, 13), "X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
+}
+
+// The TYPE values a card tells apart, as bits.
+enum TypeBit : unsigned {
+  kPref = 1, kCell = 2, kMobile = 4, kIphone = 8, kWork = 16, kHome = 32, kFax = 64, kPager = 128,
+};
+
+unsigned TypeBitOf(std::string_view value) {
+  static constexpr std::pair<std::string_view, TypeBit> kTypes[] = {
+      {"PREF", kPref}, {"CELL", kCell}, {"MOBILE", kMobile}, {"IPHONE", kIphone},
+      {"WORK", kWork}, {"HOME", kHome}, {"FAX", kFax},       {"PAGER", kPager}};
+  for (const auto& [name, bit] : kTypes)
+    if (EqualNoCase(value, name)) return bit;
+  return 0;
 }
 
 struct Property {
-  std::string name;  // upper case, group dropped
+  std::string_view name;  // as written, group dropped
   Kind kind = Kind::kOther;
   const std::vector<Param>* params = nullptr;
   std::string_view value;  // undecoded
@@ -92,17 +113,24 @@ struct Property {
     }
     return false;
   }
-  // The first value of a parameter, upper case; nullopt when it is not given.
-  std::optional<std::string> First(std::string_view param) const {
-    std::optional<std::string> first;
+  // The first value of a parameter as written; nullopt when it is not
+  // given.
+  std::optional<std::string_view> First(std::string_view param) const {
+    std::optional<std::string_view> first;
     AnyValue(param, [&](std::string_view v) {
-      first = AsciiUpper(v);
+      first = v;
       return true;
     });
     return first;
   }
-  bool Has(std::string_view param, std::string_view value) const {
-    return AnyValue(param, [&](std::string_view v) { return EqualNoCase(v, value); });
+  // The TYPE values the card tells apart, as TypeBits.
+  unsigned Types() const {
+    unsigned bits = 0;
+    AnyValue("TYPE", [&](std::string_view v) {
+      bits |= TypeBitOf(v);
+      return false;
+    });
+    return bits;
   }
 };
 
@@ -128,8 +156,8 @@ bool ParseProperty(std::string_view line, Property& property, std::vector<Param>
   if (colon == std::string_view::npos) return false;
   std::string_view name = PropertyName(line, colon);
   if (name.empty()) return false;
-  property.name = AsciiUpper(name);
-  property.kind = KindOf(property.name);
+  property.name = name;
+  property.kind = KindOf(name);
   property.value = line.substr(colon + 1);
   params.clear();
   property.params = &params;
@@ -208,13 +236,19 @@ std::string_view DecodeValue(const Property& p, std::string& storage) {
   std::string decoded;
   std::string_view bytes = p.value;
   bool wasDecoded = false;
-  if (std::optional<std::string> encoding = p.First("ENCODING")) {
-    wasDecoded = *encoding == "QUOTED-PRINTABLE" || *encoding == "BASE64" || *encoding == "B";
-    if (*encoding == "QUOTED-PRINTABLE") decoded = DecodeQuotedPrintable(bytes);
+  if (p.params->empty()) {
+    if (IsNormalUtf8(bytes)) return bytes;
+    storage = NormalizeUtf8(bytes);
+    return storage;
+  }
+  if (std::optional<std::string_view> encoding = p.First("ENCODING")) {
+    const bool quotedPrintable = EqualNoCase(*encoding, "QUOTED-PRINTABLE");
+    wasDecoded = quotedPrintable || EqualNoCase(*encoding, "BASE64") || EqualNoCase(*encoding, "B");
+    if (quotedPrintable) decoded = DecodeQuotedPrintable(bytes);
     else if (wasDecoded) decoded = DecodeBase64(bytes);
     if (wasDecoded) bytes = decoded;
   }
-  std::optional<std::string> charset = p.First("CHARSET");
+  std::optional<std::string_view> charset = p.First("CHARSET");
   if (charset) {
     storage = CharsetToUtf8(bytes, *charset);
   } else if (!wasDecoded && IsNormalUtf8(bytes)) {
@@ -225,16 +259,22 @@ std::string_view DecodeValue(const Property& p, std::string& storage) {
   return storage;
 }
 
-// The value unescaped, blanks at either end trimmed.
-std::string UnescapedTrimmed(std::string_view value) {
-  if (value.find('\\') == std::string_view::npos) return std::string(Trim(value));
-  return std::string(Trim(UnescapeText(value)));
+// `out` set to the value unescaped, blanks at either end trimmed; its
+// room is reused.
+void AssignUnescapedTrimmed(std::string& out, std::string_view value, std::string& scratch) {
+  if (value.find('\\') == std::string_view::npos) {
+    out.assign(Trim(value));
+    return;
+  }
+  scratch = UnescapeText(value);
+  out.assign(Trim(scratch));
 }
 
-// Splits a structured value at unescaped `separator`s, each part unescaped.
-std::vector<std::string> SplitEscaped(std::string_view value, char separator) {
-  std::vector<std::string> parts;
-  parts.reserve(8);  // an address's seven components at once
+// Calls `each` with the parts of a structured value split at unescaped
+// `separator`s, each unescaped: a view of the value itself when it holds
+// no escape, else of `scratch`.
+template <typename Each>
+void ForEachPart(std::string_view value, char separator, std::string& scratch, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == '\\') {
@@ -242,78 +282,123 @@ std::vector<std::string> SplitEscaped(std::string_view value, char separator) {
       continue;
     }
     if (i == value.size() || value[i] == separator) {
-      parts.push_back(UnescapeText(value.substr(start, i - start)));
+      std::string_view part = value.substr(start, i - start);
+      if (part.find('\\') != std::string_view::npos) {
+        scratch = UnescapeText(part);
+        part = scratch;
+      }
+      each(part);
       start = i + 1;
     }
   }
-  return parts;
 }
 
-// A component that may hold several values ("a,b") as one text "a, b".
-std::string JoinValues(std::string_view component) {
-  std::string out;
+// The first `count` parts of a structured value (missing ones empty),
+// unescaped, into `parts`, whose strings' room is reused.
+template <std::size_t N>
+void SplitParts(std::string_view value, char separator, std::array<std::string, N>& parts, std::string& scratch) {
+  std::size_t n = 0;
+  ForEachPart(value, separator, scratch, [&](std::string_view part) {
+    if (n < N) parts[n].assign(part);
+    ++n;
+  });
+  for (; n < N; ++n) parts[n].clear();
+}
+
+// Appends a non-empty text to `out`, after `separator` when `out` holds
+// something already: "a, b, c" from its pieces.
+void AppendJoined(std::string& out, std::string_view text, std::string_view separator) {
+  text = Trim(text);
+  if (text.empty()) return;
+  if (!out.empty()) out += separator;
+  out += text;
+}
+
+// A component that may hold several values ("a,b") as one text "a, b",
+// appended to `out` after `separator` when it is not empty.
+void AppendValues(std::string& out, std::string_view component, std::string_view separator, std::string& scratch) {
+  const std::size_t before = out.size();
+  auto add = [&](std::string_view value) {
+    value = Trim(value);
+    if (value.empty()) return;
+    if (out.size() > before) out += ", ";
+    else if (before > 0) out += separator;
+    out += value;
+  };
   if (component.find('\\') == std::string_view::npos) {  // nothing to unescape
     std::size_t start = 0;
     for (std::size_t i = 0; i <= component.size(); ++i) {
       if (i < component.size() && component[i] != ',') continue;
-      std::string_view t = Trim(component.substr(start, i - start));
+      add(component.substr(start, i - start));
       start = i + 1;
-      if (t.empty()) continue;
-      if (!out.empty()) out += ", ";
-      out += t;
     }
-    return out;
+    return;
   }
-  for (const std::string& part : SplitEscaped(component, ',')) {
-    std::string_view t = Trim(part);
-    if (t.empty()) continue;
-    if (!out.empty()) out += ", ";
-    out += t;
-  }
-  return out;
+  ForEachPart(component, ',', scratch, add);
 }
 
-std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {
+// A component that may hold several values as one text "a, b".
+std::string JoinValues(std::string_view component, std::string& scratch) {
   std::string out;
-  for (const std::string& part : parts) {
-    std::string_view t = Trim(part);
-    if (t.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += t;
-  }
+  AppendValues(out, component, "", scratch);
   return out;
 }
 
-bool IsPreferred(const Property& p) {
-  if (p.Has("TYPE", "PREF")) return true;
-  std::optional<std::string> pref = p.First("PREF");
+bool IsPreferred(const Property& p, unsigned types) {
+  if (types & kPref) return true;
+  std::optional<std::string_view> pref = p.First("PREF");
   return pref && *pref == "1";
 }
 
 // Preferred values go before the others, each group in file order.
 // Returns where the value went (-1 for an empty one).
-long AddInOrder(std::vector<std::string>& list, std::vector<bool>& preferred, std::string value, bool pref) {
+long AddInOrder(std::vector<std::string>& list, std::vector<bool>& preferred, std::string_view value, bool pref) {
   if (value.empty()) return -1;
   std::size_t at = list.size();
   if (pref) at = std::size_t(std::find(preferred.begin(), preferred.end(), false) - preferred.begin());
-  list.insert(list.begin() + long(at), std::move(value));
+  list.emplace(list.begin() + long(at), value);
   preferred.insert(preferred.begin() + long(at), pref);
   return long(at);
 }
 
 // The kind of a phone as the card's export writes it: "cell", "work",
 // "home", or "" when the TYPE says none of these.
-std::string PhoneKind(const Property& p) {
-  if (p.Has("TYPE", "CELL") || p.Has("TYPE", "MOBILE") || p.Has("TYPE", "IPHONE")) return "cell";
-  if (p.Has("TYPE", "WORK")) return "work";
-  if (p.Has("TYPE", "HOME")) return "home";
+const char* PhoneKind(unsigned types) {
+  if (types & (kCell | kMobile | kIphone)) return "cell";
+  if (types & kWork) return "work";
+  if (types & kHome) return "home";
   return "";
 }
 
+// Builds one contact after the other; the strings' room is reused from
+// contact to contact where the contact handed on was not moved away.
 struct ContactBuilder {
   Contact contact;
   std::string nameFromParts;
   std::vector<bool> phonePref, emailPref, addressPref;
+  std::string storage, scratch, text;  // reused from value to value
+  std::array<std::string, 7> parts;
+
+  // Empties the contact for the next one.
+  void Start(const std::string& source, int line) {
+    contact.source.assign(source);
+    contact.line = line;
+    contact.name.clear();
+    contact.addresses.clear();
+    contact.phones.clear();
+    contact.phoneTypes.clear();
+    contact.emails.clear();
+    contact.urls.clear();
+    contact.organisation.clear();
+    contact.birthday.clear();
+    contact.note.clear();
+    contact.extras.clear();
+    contact.raw.reset();
+    nameFromParts.clear();
+    phonePref.clear();
+    emailPref.clear();
+    addressPref.clear();
+  }
 
   void Add(const Property& p) {
     switch (p.kind) {
@@ -323,61 +408,64 @@ struct ContactBuilder {
       case Kind::kEnd: return;  // PHOTO, UID, REV, CATEGORIES, X- properties …
       default: break;
     }
-    std::string storage;
     const std::string_view value = DecodeValue(p, storage);
     switch (p.kind) {
       case Kind::kFn:
-        contact.name = UnescapedTrimmed(value);
+        AssignUnescapedTrimmed(contact.name, value, scratch);
         break;
       case Kind::kN: {
-        auto c = SplitEscaped(value, ';');
-        c.resize(5);
-        nameFromParts = JoinNonEmpty({JoinValues(c[3]), JoinValues(c[1]), JoinValues(c[2]), JoinValues(c[0]),
-                                      JoinValues(c[4])}, " ");
+        SplitParts(value, ';', parts, scratch);
+        nameFromParts.clear();
+        for (std::size_t i : {3, 1, 2, 0, 4}) AppendValues(nameFromParts, parts[i], " ", scratch);
         break;
       }
       case Kind::kAdr:
         AddAddress(p, value);
         break;
       case Kind::kTel: {
-        std::string number = UnescapedTrimmed(value);
-        if (AsciiUpper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);
-        if (p.Has("TYPE", "FAX")) {
+        AssignUnescapedTrimmed(text, value, scratch);
+        std::string_view number = text;
+        if (number.size() >= 4 && EqualNoCase(number.substr(0, 4), "TEL:")) number.remove_prefix(4);
+        const unsigned types = p.Types();
+        if (types & kFax) {
           contact.extras.emplace_back("Fax", number);
-        } else if (p.Has("TYPE", "PAGER")) {
+        } else if (types & kPager) {
           contact.extras.emplace_back("Pager", number);
-        } else if (long at = AddInOrder(contact.phones, phonePref, number, IsPreferred(p)); at >= 0) {
+        } else if (long at = AddInOrder(contact.phones, phonePref, number, IsPreferred(p, types)); at >= 0) {
           contact.phoneTypes.resize(contact.phones.size() - 1);
-          contact.phoneTypes.insert(contact.phoneTypes.begin() + at, PhoneKind(p));
+          contact.phoneTypes.insert(contact.phoneTypes.begin() + at, PhoneKind(types));
         }
         break;
       }
       case Kind::kEmail: {
-        std::string mail = UnescapedTrimmed(value);
-        if (AsciiUpper(mail.substr(0, 7)) == "MAILTO:") mail.erase(0, 7);
-        AddInOrder(contact.emails, emailPref, mail, IsPreferred(p));
+        AssignUnescapedTrimmed(text, value, scratch);
+        std::string_view mail = text;
+        if (mail.size() >= 7 && EqualNoCase(mail.substr(0, 7), "MAILTO:")) mail.remove_prefix(7);
+        AddInOrder(contact.emails, emailPref, mail, IsPreferred(p, p.Types()));
         break;
       }
       case Kind::kOrg:
-        contact.organisation = JoinNonEmpty(SplitEscaped(value, ';'), ", ");
+        contact.organisation.clear();
+        ForEachPart(value, ';', scratch, [&](std::string_view part) { AppendJoined(contact.organisation, part, ", "); });
         break;
       case Kind::kBday:
-        contact.birthday = UnescapedTrimmed(value);
+        AssignUnescapedTrimmed(contact.birthday, value, scratch);
         break;
       case Kind::kUrl: {
-        std::string url = UnescapedTrimmed(value);
-        if (!url.empty()) contact.urls.push_back(url);
+        AssignUnescapedTrimmed(text, value, scratch);
+        if (!text.empty()) contact.urls.push_back(text);
         break;
       }
       case Kind::kNote: {
-        std::string text = UnescapeText(value);
         if (!contact.note.empty()) contact.note += "\n";
-        contact.note += text;
+        if (value.find('\\') == std::string_view::npos) contact.note += value;
+        else contact.note += UnescapeText(value);
         break;
       }
       default: {
         const bool nickname = p.kind == Kind::kNickname;
-        std::string text = nickname ? JoinValues(value) : UnescapedTrimmed(value);
+        if (nickname) text = JoinValues(value, scratch);
+        else AssignUnescapedTrimmed(text, value, scratch);
         const char* label = nickname ? "Nickname" : p.kind == Kind::kTitle ? "Title" : "Role";
         if (!text.empty()) contact.extras.emplace_back(label, text);
       }
@@ -385,16 +473,15 @@ struct ContactBuilder {
   }
 
   void AddAddress(const Property& p, std::string_view value) {
-    auto c = SplitEscaped(value, ';');
-    c.resize(7);
+    SplitParts(value, ';', parts, scratch);
     Address a;
-    a.street = JoinNonEmpty({JoinValues(c[2]), JoinValues(c[1]), JoinValues(c[0])}, ", ");
-    a.locality = JoinValues(c[3]);
-    a.region = JoinValues(c[4]);
-    a.postalCode = JoinValues(c[5]);
-    a.country = JoinValues(c[6]);
+    for (std::size_t i : {2, 1, 0}) AppendValues(a.street, parts[i], ", ", scratch);
+    AppendValues(a.locality, parts[3], "", scratch);
+    AppendValues(a.region, parts[4], "", scratch);
+    AppendValues(a.postalCode, parts[5], "", scratch);
+    AppendValues(a.country, parts[6], "", scratch);
     if (a.Empty()) return;
-    bool pref = IsPreferred(p);
+    bool pref = IsPreferred(p, p.Types());
     std::size_t at = contact.addresses.size();
     if (pref) at = std::size_t(std::find(addressPref.begin(), addressPref.end(), false) - addressPref.begin());
     contact.addresses.insert(contact.addresses.begin() + long(at), std::move(a));
@@ -404,20 +491,21 @@ struct ContactBuilder {
   void AddRaw(const Property& p) {
     if (!contact.raw) contact.raw.emplace();
     std::string text = UnescapeText(NormalizeUtf8(p.value));
-    if (p.name == "X-TESSEL-NOTE") {
+    if (EqualNoCase(p.name, "X-TESSEL-NOTE")) {
       contact.raw->note = text;
-    } else if (p.name == "X-TESSEL-NOTENUMBER") {
+    } else if (EqualNoCase(p.name, "X-TESSEL-NOTENUMBER")) {
       int number = std::atoi(text.c_str());
       if (number >= 0 && number <= 9) contact.raw->noNoteNumber = number;
     } else {
-      std::string digit = p.name.substr(13);
+      std::string_view digit = p.name.substr(13);
       if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') contact.raw->lines[std::size_t(digit[0] - '1')] = text;
     }
   }
 
-  Contact Finish() {
+  // The contact made, its name taken from its parts when it has none.
+  Contact& Finish() {
     if (contact.name.empty()) contact.name = nameFromParts;
-    return std::move(contact);
+    return contact;
   }
 };
 
@@ -457,11 +545,7 @@ namespace {
 // The properties are the wanted ones of a card: the others are passed
 // over without their folded lines being joined.
 bool IsWanted(std::string_view name) {
-  static constexpr std::string_view kWanted[] = {"FN",  "N",    "ADR",      "TEL",   "EMAIL", "ORG", "BDAY",
-                                                 "URL", "NOTE", "NICKNAME", "TITLE", "ROLE",  "BEGIN", "END"};
-  for (std::string_view w : kWanted)
-    if (EqualNoCase(name, w)) return true;
-  return name.size() >= 9 && EqualNoCase(name.substr(0, 9), "X-TESSEL-");
+  return KindOf(name) != Kind::kOther || (name.size() >= 9 && EqualNoCase(name.substr(0, 9), "X-TESSEL-"));
 }
 
 // Reads the logical lines of one file into contacts, one at a time.
@@ -493,21 +577,19 @@ class CardReader {
     const bool vcard = (p.kind == Kind::kBegin || p.kind == Kind::kEnd) && EqualNoCase(Trim(p.value), "VCARD");
     if (vcard && p.kind == Kind::kBegin) {
       if (depth_++ == 0) {
-        current_.emplace();
-        current_->contact.source = fileName_;
-        current_->contact.line = begunAt_ = number;
+        builder_.Start(fileName_, number);
+        begunAt_ = number;
       }
     } else if (vcard) {
       if (depth_ == 0) throw InputError(fileName_, number, "END:VCARD without BEGIN:VCARD");
       if (--depth_ == 0) {
         ++count_;
-        take_(current_->Finish());
-        current_.reset();
+        take_(std::move(builder_.Finish()));
       }
     } else if (depth_ == 0) {
       throw InputError(fileName_, number, "text outside BEGIN:VCARD ... END:VCARD");
     } else if (depth_ == 1) {
-      current_->Add(p);
+      builder_.Add(p);
     }
   }
 
@@ -521,7 +603,7 @@ class CardReader {
   const ContactSink& take_;
   std::size_t maxContacts_;
   std::size_t count_ = 0;
-  std::optional<ContactBuilder> current_;
+  ContactBuilder builder_;
   std::vector<Param> params_;
   int depth_ = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
   int begunAt_ = 0;
