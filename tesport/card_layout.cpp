@@ -2,6 +2,7 @@
 #include "tesport/text_trim.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "tesport/card_look.h"
@@ -42,6 +43,16 @@ std::string OneLine(std::string&& text) {
   return std::move(text);
 }
 
+// A value that is its own card text: printable ASCII, one line, single
+// blanks (most are). Its trimmed text, or nullopt for any other value.
+std::optional<std::string_view> PlainText(std::string_view utf8) {
+  for (char c : utf8)
+    if (c < 32 || c >= 127) return std::nullopt;  // bytes from 0x80 on are negative
+  const std::string_view trimmed = TrimSpacesAndLineEnds(utf8);
+  if (trimmed.find("  ") != std::string_view::npos) return std::nullopt;
+  return trimmed;
+}
+
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -67,6 +78,10 @@ class Layout {
   // Puts a UTF-8 value on `line`; a value that does not fit is cut, counted
   // and written whole into the note under `label`.
   void Put(int line, std::string_view utf8, std::string_view label) {
+    if (std::optional<std::string_view> plain = PlainText(utf8); plain && plain->size() <= LineWidth(line)) {
+      card_.record.SetLine(line, *plain);
+      return;
+    }
     int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     card_.record.SetLine(line, text);
@@ -80,9 +95,13 @@ class Layout {
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
-    noteLines_ += std::string(label) + ": " + std::string(text) + "\n";
+    noteLines_.append(label).append(": ").append(text) += '\n';
   }
   void NoteUtf8(std::string_view label, std::string_view utf8) {
+    if (std::optional<std::string_view> plain = PlainText(utf8)) {
+      if (!plain->empty()) Note(label, *plain);
+      return;
+    }
     int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     if (!text.empty()) Note(label, text);
@@ -261,9 +280,13 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     layout.Put(2, a.street, "Street");
     std::string locality = LocalityLine(a);
     std::string withCountry = locality.empty() ? a.country : a.country.empty() ? locality : locality + ", " + a.country;
-    ImportTally probe;  // counted when the value is placed
-    probe.transliterate = tally.transliterate;
-    if (OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth) {
+    auto fits = [&] {
+      if (std::optional<std::string_view> plain = PlainText(withCountry)) return plain->size() <= kFieldWidth;
+      ImportTally probe;  // counted when the value is placed
+      probe.transliterate = tally.transliterate;
+      return OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth;
+    };
+    if (fits()) {
       layout.Put(3, withCountry, "Locality");
     } else {
       layout.Put(3, locality, "Locality");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/cp437.h"
@@ -176,6 +178,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 
 bool IsNormalUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
+    // Eight ASCII bytes at a time.
+    uint64_t eight;
+    if (pos + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;

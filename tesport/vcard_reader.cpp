@@ -36,6 +36,11 @@ bool ContainsNoCase(std::string_view text, std::string_view upperWord) {
 
 // The first position of `c` in `s` outside double quotes.
 std::size_t FindUnquoted(std::string_view s, char c, std::size_t from = 0) {
+  if (from >= s.size()) return std::string_view::npos;
+  // Mostly there is no quote before it: two fast searches tell.
+  const std::size_t at = s.find(c, from);
+  const std::size_t before = (at == std::string_view::npos ? s.size() : at) - from;
+  if (std::memchr(s.data() + from, '"', before) == nullptr) return at;
   bool quoted = false;
   for (std::size_t i = from; i < s.size(); ++i) {
     if (s[i] == '"') quoted = !quoted;
@@ -61,21 +66,25 @@ struct Param {
 enum class Kind { kOther, kBegin, kEnd, kFn, kN, kAdr, kTel, kEmail, kOrg, kBday, kUrl, kNote, kNickname, kTitle, kRole, kRaw };
 
 // The kind of a property by its name, without regard to case: only the
-// names of the same length are compared.
+// names with the same first letter are compared.
 Kind KindOf(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    Kind kind;
-  };
-  static constexpr Named kKinds[] = {
-      {"BEGIN", Kind::kBegin}, {"END", Kind::kEnd},     {"FN", Kind::kFn},     {"N", Kind::kN},
-      {"ADR", Kind::kAdr},     {"TEL", Kind::kTel},     {"EMAIL", Kind::kEmail}, {"ORG", Kind::kOrg},
-      {"BDAY", Kind::kBday},   {"URL", Kind::kUrl},     {"NOTE", Kind::kNote}, {"NICKNAME", Kind::kNickname},
-      {"TITLE", Kind::kTitle}, {"ROLE", Kind::kRole},   {"X-TESSEL-NOTE", Kind::kRaw},
-      {"X-TESSEL-NOTENUMBER", Kind::kRaw}};
-  for (const Named& k : kKinds)
-    if (k.name.size() == name.size() && EqualNoCase(k.name, name)) return k.kind;
-  return name.size() >= 13 && EqualNoCase(name.substr(0, 13), "X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
+  if (name.empty()) return Kind::kOther;
+  auto is = [&](std::string_view upper) { return name.size() == upper.size() && EqualNoCase(name, upper); };
+  switch (name[0] | 0x20) {  // the first letter in lower case
+    case 'a': return is("ADR") ? Kind::kAdr : Kind::kOther;
+    case 'b': return is("BEGIN") ? Kind::kBegin : is("BDAY") ? Kind::kBday : Kind::kOther;
+    case 'e': return is("END") ? Kind::kEnd : is("EMAIL") ? Kind::kEmail : Kind::kOther;
+    case 'f': return is("FN") ? Kind::kFn : Kind::kOther;
+    case 'n': return is("N") ? Kind::kN : is("NOTE") ? Kind::kNote : is("NICKNAME") ? Kind::kNickname : Kind::kOther;
+    case 'o': return is("ORG") ? Kind::kOrg : Kind::kOther;
+    case 'r': return is("ROLE") ? Kind::kRole : Kind::kOther;
+    case 't': return is("TEL") ? Kind::kTel : is("TITLE") ? Kind::kTitle : Kind::kOther;
+    case 'u': return is("URL") ? Kind::kUrl : Kind::kOther;
+    case 'x':
+      if (is("X-TESSEL-NOTE") || is("X-TESSEL-NOTENUMBER")) return Kind::kRaw;
+      return name.size() >= 13 && EqualNoCase(name.substr(0, 13), "X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
+    default: return Kind::kOther;
+  }
 }
 
 // The TYPE values a card tells apart, as bits.
@@ -140,46 +149,66 @@ std::string_view Unquote(std::string_view s) {
   return s;
 }
 
-// The property's name as written (group dropped, blanks trimmed), or ""
-// when the line has no name and colon.
-std::string_view PropertyName(std::string_view line, std::size_t colon) {
-  std::string_view head = line.substr(0, colon);
-  std::string_view name = Trim(head.substr(0, FindUnquoted(head, ';')));
+// The property's name of a head (the line before its colon) as written:
+// group dropped, blanks trimmed.
+std::string_view NameOf(std::string_view headUpToSemicolon) {
+  std::string_view name = Trim(headUpToSemicolon);
   if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
   return name;
 }
 
+// One parameter as written between semicolons; `eq` is where its "="
+// is (npos for none).
+void AddParam(std::string_view param, std::size_t eq, std::vector<Param>& params) {
+  if (eq == std::string_view::npos) {
+    std::string_view bare = Trim(param);
+    // vCard 2.1 writes encodings and charsets' values bare too.
+    if (EqualNoCase(bare, "QUOTED-PRINTABLE") || EqualNoCase(bare, "BASE64") || EqualNoCase(bare, "8BIT") ||
+        EqualNoCase(bare, "7BIT"))
+      params.push_back({"ENCODING", bare});
+    else if (!bare.empty())
+      params.push_back({"TYPE", bare});
+  } else {
+    params.push_back({Trim(param.substr(0, eq)), Unquote(param.substr(eq + 1))});
+  }
+}
+
 // Parses a line into `property`, its parameters into `params` (reused
-// from line to line). False when the line is no property.
+// from line to line), in one pass over its head: the semicolons and
+// colon inside double quotes do not count. False when the line is no
+// property (no name and colon).
 bool ParseProperty(std::string_view line, Property& property, std::vector<Param>& params) {
-  std::size_t colon = FindUnquoted(line, ':');
-  if (colon == std::string_view::npos) return false;
-  std::string_view name = PropertyName(line, colon);
+  params.clear();
+  constexpr std::size_t npos = std::string_view::npos;
+  std::size_t nameEnd = npos, paramStart = 0, eq = npos, i = 0;
+  bool quoted = false;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c != '"' && c != ':' && c != ';' && c != '=') continue;  // most characters of a head
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted) {
+      continue;
+    } else if (c == ':') {
+      break;
+    } else if (c == ';') {
+      if (nameEnd == npos) nameEnd = i;
+      else AddParam(line.substr(paramStart, i - paramStart), eq, params);
+      paramStart = i + 1;
+      eq = npos;
+    } else if (c == '=' && nameEnd != npos && eq == npos) {
+      eq = i - paramStart;
+    }
+  }
+  if (i == line.size()) return false;
+  if (nameEnd == npos) nameEnd = i;
+  else AddParam(line.substr(paramStart, i - paramStart), eq, params);
+  std::string_view name = NameOf(line.substr(0, nameEnd));
   if (name.empty()) return false;
   property.name = name;
   property.kind = KindOf(name);
-  property.value = line.substr(colon + 1);
-  params.clear();
+  property.value = line.substr(i + 1);
   property.params = &params;
-  std::string_view head = line.substr(0, colon);
-  std::size_t semi = FindUnquoted(head, ';');
-  while (semi != std::string_view::npos) {
-    std::size_t next = FindUnquoted(head, ';', semi + 1);
-    std::string_view param = head.substr(semi + 1, next == std::string_view::npos ? std::string_view::npos : next - semi - 1);
-    std::size_t eq = FindUnquoted(param, '=');
-    if (eq == std::string_view::npos) {
-      std::string_view bare = Trim(param);
-      // vCard 2.1 writes encodings and charsets' values bare too.
-      if (EqualNoCase(bare, "QUOTED-PRINTABLE") || EqualNoCase(bare, "BASE64") || EqualNoCase(bare, "8BIT") ||
-          EqualNoCase(bare, "7BIT"))
-        params.push_back({"ENCODING", bare});
-      else if (!bare.empty())
-        params.push_back({"TYPE", bare});
-    } else {
-      params.push_back({Trim(param.substr(0, eq)), Unquote(param.substr(eq + 1))});
-    }
-    semi = next;
-  }
   return true;
 }
 
@@ -275,6 +304,14 @@ void AssignUnescapedTrimmed(std::string& out, std::string_view value, std::strin
 // no escape, else of `scratch`.
 template <typename Each>
 void ForEachPart(std::string_view value, char separator, std::string& scratch, Each each) {
+  if (value.find('\\') == std::string_view::npos) {  // nothing to unescape
+    for (std::size_t start = 0;;) {
+      const std::size_t end = value.find(separator, start);
+      each(value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      if (end == std::string_view::npos) return;
+      start = end + 1;
+    }
+  }
   std::size_t start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == '\\') {
@@ -325,15 +362,6 @@ void AppendValues(std::string& out, std::string_view component, std::string_view
     else if (before > 0) out += separator;
     out += value;
   };
-  if (component.find('\\') == std::string_view::npos) {  // nothing to unescape
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= component.size(); ++i) {
-      if (i < component.size() && component[i] != ',') continue;
-      add(component.substr(start, i - start));
-      start = i + 1;
-    }
-    return;
-  }
   ForEachPart(component, ',', scratch, add);
 }
 
@@ -559,12 +587,14 @@ class CardReader {
 
   // A property line that is passed over whatever its value: its folded
   // lines need not be joined.
-  bool PassedOver(std::string_view firstLine) const {
+  bool PassedOver(std::string_view firstLine) {
     if (depth_ == 0) return false;
-    std::size_t colon = FindUnquoted(firstLine, ':');
-    if (colon == std::string_view::npos) return false;
-    std::string_view name = PropertyName(firstLine, colon);
-    if (name.empty() || IsWanted(name)) return false;
+    // The name alone tells for most lines: up to the first ";" or ":".
+    std::size_t end = 0;
+    while (end < firstLine.size() && firstLine[end] != ';' && firstLine[end] != ':' && firstLine[end] != '"') ++end;
+    if (end < firstLine.size() && firstLine[end] != '"' && IsWanted(NameOf(firstLine.substr(0, end)))) return false;
+    Property p;
+    if (!ParseProperty(firstLine, p, passedParams_) || IsWanted(p.name)) return false;
     return !IsQuotedPrintable(firstLine);
   }
 
@@ -604,7 +634,7 @@ class CardReader {
   std::size_t maxContacts_;
   std::size_t count_ = 0;
   ContactBuilder builder_;
-  std::vector<Param> params_;
+  std::vector<Param> params_, passedParams_;
   int depth_ = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
   int begunAt_ = 0;
 };
