@@ -2,6 +2,8 @@
 #include "tesport/text_trim.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -46,8 +48,15 @@ std::string OneLine(std::string&& text) {
 // A value that is its own card text: printable ASCII, one line, single
 // blanks (most are). Its trimmed text, or nullopt for any other value.
 std::optional<std::string_view> PlainText(std::string_view utf8) {
-  for (char c : utf8)
-    if (c < 32 || c >= 127) return std::nullopt;  // bytes from 0x80 on are negative
+  std::size_t i = 0;
+  // Eight bytes at a time: none from 0x80 on, none below 0x20, none 0x7F.
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  for (uint64_t x; i + 8 <= utf8.size(); i += 8) {
+    std::memcpy(&x, utf8.data() + i, 8);
+    if ((x | ((x - 0x20 * kOnes) & ~x) | (x + kOnes)) & kHigh) return std::nullopt;
+  }
+  for (; i < utf8.size(); ++i)
+    if (utf8[i] < 32 || utf8[i] >= 127) return std::nullopt;  // bytes from 0x80 on are negative
   const std::string_view trimmed = TrimSpacesAndLineEnds(utf8);
   if (trimmed.find("  ") != std::string_view::npos) return std::nullopt;
   return trimmed;
@@ -70,7 +79,9 @@ std::string LineName(int line) {
 // every text it had to change.
 class Layout {
  public:
-  Layout(ImportTally& tally, std::string contact) : tally_(tally), contact_(std::move(contact)) {
+  // `contact` names the contact in the changes listed; it outlives the
+  // layout.
+  Layout(ImportTally& tally, const std::string& contact) : tally_(tally), contact_(contact) {
     MakeBlank(card_.record);
     card_.record.SetLine(3, "");
   }
@@ -140,7 +151,7 @@ class Layout {
   }
 
   ImportTally& tally_;
-  std::string contact_;
+  const std::string& contact_;
   ImportedCard card_;
   std::string noteLines_;
 };
@@ -269,10 +280,12 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   if (c.raw) {
     return LayOutRaw(*c.raw, tally, where);
   }
-  std::string name = c.name;
+  std::string_view name = c.name;
   if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]
                            : !c.phones.empty() ? c.phones[0] : "";
-  std::string label = (name.empty() ? std::string("(no name)") : name) + " (" + where + ")";
+  std::string label;
+  label.reserve(name.size() + where.size() + 12);
+  label.append(name.empty() ? std::string_view("(no name)") : name).append(" (").append(where) += ')';
   Layout layout(tally, label);
   layout.Put(1, name, "Name");
   if (!c.addresses.empty()) {
@@ -305,7 +318,10 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     // them as another century, the note keeps the whole date.
     std::string whole = WholeDate(c.birthday);
     std::string digits = whole.empty() ? "" : whole.substr(0, 4) + whole.substr(5, 2) + whole.substr(8, 2);
-    if (!whole.empty() && DateFromCard(text, ThisYear()) != digits) layout.NoteUtf8("Birthday", whole);
+    if (!whole.empty()) {
+      if (tally.thisYear == 0) tally.thisYear = ThisYear();
+      if (DateFromCard(text, tally.thisYear) != digits) layout.NoteUtf8("Birthday", whole);
+    }
   }
   for (std::size_t i = 2; i < c.phones.size(); ++i) layout.NoteUtf8(PhoneLabel(c, i), c.phones[i]);
   for (std::size_t i = 2; i < c.emails.size(); ++i) layout.NoteUtf8("E-mail", c.emails[i]);
@@ -314,7 +330,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   for (const auto& [extraLabel, value] : c.extras) layout.NoteUtf8(extraLabel, value);
   layout.Text(c.note);
   ImportedCard card = layout.Finish();
-  card.label = label;
+  card.label = std::move(label);
   return card;
 }
 

@@ -15,14 +15,14 @@ namespace {
 
 std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    char d = b[i];
-    if (d >= 'a' && d <= 'z') d = char(d - 'a' + 'A');
-    if (c != d) return false;
+    const char c = a[i], d = b[i];
+    if (c == d) continue;
+    // Equal but for case: the same letter, one of them in lower case.
+    const char lower = char(c | 0x20);
+    if (lower != char(d | 0x20) || lower < 'a' || lower > 'z') return false;
   }
   return true;
 }
@@ -93,12 +93,18 @@ enum TypeBit : unsigned {
 };
 
 unsigned TypeBitOf(std::string_view value) {
-  static constexpr std::pair<std::string_view, TypeBit> kTypes[] = {
-      {"PREF", kPref}, {"CELL", kCell}, {"MOBILE", kMobile}, {"IPHONE", kIphone},
-      {"WORK", kWork}, {"HOME", kHome}, {"FAX", kFax},       {"PAGER", kPager}};
-  for (const auto& [name, bit] : kTypes)
-    if (EqualNoCase(value, name)) return bit;
-  return 0;
+  if (value.empty()) return 0;
+  auto is = [&](std::string_view upper, TypeBit bit) { return EqualNoCase(value, upper) ? bit : 0u; };
+  switch (value[0] | 0x20) {  // the first letter in lower case
+    case 'p': return is("PREF", kPref) | is("PAGER", kPager);
+    case 'c': return is("CELL", kCell);
+    case 'm': return is("MOBILE", kMobile);
+    case 'i': return is("IPHONE", kIphone);
+    case 'w': return is("WORK", kWork);
+    case 'h': return is("HOME", kHome);
+    case 'f': return is("FAX", kFax);
+    default: return 0;
+  }
 }
 
 struct Property {
