@@ -281,8 +281,9 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     return LayOutRaw(*c.raw, tally, where);
   }
   std::string_view name = c.name;
-  if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]
-                           : !c.phones.empty() ? c.phones[0] : "";
+  if (name.empty() && !c.organisation.empty()) name = c.organisation;
+  else if (name.empty() && !c.emails.empty()) name = c.emails[0];
+  else if (name.empty() && !c.phones.empty()) name = c.phones[0];
   std::string label;
   label.reserve(name.size() + where.size() + 12);
   label.append(name.empty() ? std::string_view("(no name)") : name).append(" (").append(where) += ')';

@@ -198,38 +198,69 @@ std::string ChangesReport(const ImportTally& tally) {
 
 namespace {
 
+// A file's pieces written into its temp file through one buffer: a small
+// file takes one write, a large piece goes straight through.
+class PieceWriter {
+ public:
+  explicit PieceWriter(dosfile::SafeWriter& writer) : writer_(writer) {}
+
+  void Add(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kBuffer) Flush();
+    if (!status_) return;
+    if (bytes.size() >= kBuffer) {
+      status_ = writer_.Write(bytes);
+    } else {
+      if (buffer_.empty()) buffer_.reserve(kBuffer);
+      buffer_.append(bytes);
+    }
+  }
+  dosfile::FileStatus Finish() {
+    Flush();
+    return status_;
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 65536;
+
+  void Flush() {
+    if (status_ && !buffer_.empty()) status_ = writer_.Write(buffer_);
+    buffer_.clear();
+  }
+
+  dosfile::SafeWriter& writer_;
+  std::string buffer_;
+  dosfile::FileStatus status_ = dosfile::FileStatus::Ok();
+};
+
 // The note file of a part: its old slots up to the first new one (blank
-// slots where the file was shorter), then the notes kept, written from a
-// buffer of a few dozen slots.
+// slots where the file was shorter), then the notes kept.
 dosfile::FileStatus WriteNotes(const Part& part, const HeldCards& cards, const std::vector<bool>& keepNote,
                                dosfile::SafeWriter& writer) {
+  PieceWriter out(writer);
   const std::string_view oldNotes = part.noteBytes ? std::string_view(*part.noteBytes) : std::string_view();
   const std::size_t kept = std::min(oldNotes.size(), std::size_t(part.firstSlot) * kNoteSlotSize);
-  dosfile::FileStatus status = writer.Write(oldNotes.substr(0, kept));
-  constexpr std::size_t kBuffer = 40 * kNoteSlotSize;
-  std::string buffer;
-  buffer.reserve(kBuffer + kNoteSlotSize);
-  auto flush = [&](std::size_t above) {
-    if (status && buffer.size() > above) {
-      status = writer.Write(buffer);
-      buffer.clear();
-    }
-  };
-  for (std::size_t slots = kept / kNoteSlotSize; slots < std::size_t(part.firstSlot); ++slots) {
-    buffer += BlankNoteSlot();
-    flush(kBuffer);
-  }
+  out.Add(oldNotes.substr(0, kept));
+  const std::string blank = BlankNoteSlot();
+  for (std::size_t slots = kept / kNoteSlotSize; slots < std::size_t(part.firstSlot); ++slots) out.Add(blank);
   const std::size_t end = part.firstAdded + std::size_t(part.added);
   NoteText note;
-  for (std::size_t n = 0; n < cards.notes.size() && status; ++n) {
+  for (std::size_t n = 0; n < cards.notes.size(); ++n) {
     const HeldCards::Noted& noted = cards.notes[n];
     if (noted.card < part.firstAdded || noted.card >= end || !keepNote[n]) continue;
     noted.note.UnpackInto(note);
-    buffer += EncodeNoteSlot(note);
-    flush(kBuffer);
+    out.Add(EncodeNoteSlot(note));
   }
-  flush(0);
-  return status;
+  return out.Finish();
+}
+
+// The card file of a part: the old cards as read, then the new records as
+// they are held.
+dosfile::FileStatus WriteCards(const Part& part, const HeldCards& cards, dosfile::SafeWriter& writer) {
+  PieceWriter out(writer);
+  out.Add(part.cardBytes);
+  if (part.added > 0)
+    out.Add({reinterpret_cast<const char*>(&cards.records[part.firstAdded]), std::size_t(part.added) * kRecordSize});
+  return out.Finish();
 }
 
 }  // namespace
@@ -314,15 +345,9 @@ ImportOutcome ImportCards(HeldCards& cards, const ImportTally& tally,
                             return WriteNotes(part, cards, keepNote, writer);
                           },
                           part.noteBytes ? &*part.noteBytes : nullptr, ""});
-      // The old cards as read, then the new records as they are held.
       std::string cardPath = part.target.CardPath();
       writes.push_back({cardPath,
-                        [&part, &cards](dosfile::SafeWriter& writer) {
-                          dosfile::FileStatus status = writer.Write(part.cardBytes);
-                          if (status && part.added > 0)
-                            status = writer.Write(&cards.records[part.firstAdded], std::size_t(part.added) * kRecordSize);
-                          return status;
-                        },
+                        [&part, &cards](dosfile::SafeWriter& writer) { return WriteCards(part, cards, writer); },
                         part.target.exists ? &part.cardBytes : nullptr, part.target.Path(kCardTempName)});
       summary.emplace_back(cardPath, part.added);
     }

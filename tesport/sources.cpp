@@ -44,9 +44,21 @@ class FileSource : public ByteSource {
       default: throw InputError(path, 0, std::strerror(status.errorNumber));
     }
   }
-  ~FileSource() override { ops_.Close(fd_); }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
+
+  // Reads the file with `read`, then closes it, whatever the reading
+  // ends with.
+  template <typename Read>
+  void ReadThenClose(Read read) {
+    try {
+      read(*this);
+    } catch (...) {
+      ops_.Close(fd_);
+      throw;
+    }
+    ops_.Close(fd_);
+  }
 
   std::size_t Read(char* into, std::size_t room) override {
     const ssize_t got = dosfile::ReadFully(ops_, fd_, into, room);
@@ -156,8 +168,9 @@ void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   for (const std::string& name : names) {
     if (out.Full()) return;
     std::string path = folder + (folder.ends_with("/") ? "" : "/") + name;
-    FileSource source(path, ops);
-    std::size_t read = ReadVcards(FirstPiece(source), source, path, out.take, out.Left());
+    std::size_t read = 0;
+    FileSource(path, ops).ReadThenClose(
+        [&](FileSource& source) { read = ReadVcards(FirstPiece(source), source, path, out.take, out.Left()); });
     if (read == 0) throw InputError(path, 0, "holds no vCard");
     out.count += read;
   }
@@ -210,8 +223,7 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
     }
     if (folder) ReadVdir(source, ops, out);
     else {
-      FileSource file(source, ops);
-      ReadSource(source, file, format, out);
+      FileSource(source, ops).ReadThenClose([&](FileSource& file) { ReadSource(source, file, format, out); });
     }
   }
   result.contacts = out.count;

@@ -52,10 +52,13 @@ expect "tesport, a million contacts with --drop-notes" 1 "would hold 2403 or mor
 expect "tesport, a million contacts with --split" 1 \
   "the sources hold more than 60050 contacts, which would need more than 50 card files, the most --split writes; nothing written" -- \
   "$build/tesport" import --split million.vcf address
-# The limit reached early: the memory that runs out is a message too.
+# The limit reached early: the memory that runs out is a message too. The
+# import reads its sources in pieces and holds 256 bytes a card, so 10 MB
+# is past what a small import needs and short of the 60051 cards of a
+# full --split.
 if [ ${#limit[@]} -gt 0 ]; then
-  limit=(prlimit --as=60000000)
-  expect "tesport, a million contacts in 60 MB" 1 "out of memory; nothing written" -- \
+  limit=(prlimit --as=10000000)
+  expect "tesport, a million contacts in 10 MB" 1 "out of memory; nothing written" -- \
     "$build/tesport" import --split million.vcf address
 fi
 echo "memory bound: page bomb and a million contacts refused, nothing written"
