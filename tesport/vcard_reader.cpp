@@ -681,8 +681,11 @@ class PhysicalLines {
     bool whole = true;      // false: the line goes on in the next part
   };
 
-  // The next line or part of one; false after the last.
-  bool Next(Line& line) {
+  // The next line or part of one; false after the last. The lines handed
+  // on before hold until `beforeRefill` is called, when the buffer is about
+  // to be filled anew.
+  template <typename BeforeRefill>
+  bool Next(Line& line, BeforeRefill beforeRefill) {
     while (true) {
       const char* end = LineEnd();
       const char* last = data_.data() + data_.size();
@@ -699,6 +702,7 @@ class PhysicalLines {
         data_ = {};
         return true;
       }
+      beforeRefill();
       if (!Refill()) {
         // The line fills the whole buffer: it is handed on in parts (a CR
         // at the end held back, for the LF that may follow it).
@@ -751,51 +755,85 @@ class PhysicalLines {
 // ending with "=" goes on in the next line. Lines end with CR LF, LF or
 // CR. A property that no card takes is passed over as it is read, its
 // text not held.
+// A logical line being read: a view of its one physical line as long as
+// the bytes in hand hold it, else joined in a buffer reused from line to
+// line. At most kMaxPropertyBytes long.
+class LogicalLine {
+ public:
+  LogicalLine(const std::string& fileName) : fileName_(fileName) {}
+
+  void Start(std::string_view text, int number) {
+    view_ = text;
+    joined_.clear();
+    isJoined_ = false;
+    number_ = number;
+  }
+  void Append(std::string_view text) {
+    if (Text().size() + text.size() > kMaxPropertyBytes)
+      throw InputError(fileName_, number_,
+                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
+                           std::string(Text().substr(0, 40)));
+    Keep();
+    joined_.append(text);
+  }
+  void PopBack() {
+    Keep();
+    joined_.pop_back();
+  }
+  // Copies the view into the buffer, before the bytes it views go.
+  void Keep() {
+    if (isJoined_) return;
+    joined_.assign(view_);
+    isJoined_ = true;
+  }
+  std::string_view Text() const { return isJoined_ ? std::string_view(joined_) : view_; }
+  int Number() const { return number_; }
+
+ private:
+  const std::string& fileName_;
+  std::string_view view_;
+  std::string joined_;
+  bool isJoined_ = false;
+  int number_ = 0;
+};
+
 std::size_t ReadLogicalLines(PhysicalLines& lines, const std::string& fileName, const ContactSink& take,
                              std::size_t maxContacts) {
   CardReader reader(fileName, take, maxContacts);
-  std::string logical;  // the logical line so far, reused from line to line
+  LogicalLine logical(fileName);
   bool started = false, softBreak = false, passedOver = false, inPart = false;
-  int number = 1, logicalNumber = 0;
-  auto append = [&](std::string_view text) {
-    if (logical.size() + text.size() > kMaxPropertyBytes)
-      throw InputError(fileName, logicalNumber,
-                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
-                           std::string(logical.substr(0, 40)));
-    logical.append(text);
-  };
+  int number = 1;
   PhysicalLines::Line line;
   bool first = true;
-  while (lines.Next(line)) {
+  while (lines.Next(line, [&] { logical.Keep(); })) {
     std::string_view text = line.text;
     if (first) {
       text = SkipBom(text);
       first = false;
     }
     if (inPart) {
-      if (!passedOver) append(text);
+      if (!passedOver) logical.Append(text);
     } else if (softBreak) {
-      logical.pop_back();  // the "="
-      append(text);
+      logical.PopBack();  // the "="
+      logical.Append(text);
     } else if (started && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
-      if (!passedOver) append(text.substr(1));
+      if (!passedOver) logical.Append(text.substr(1));
     } else {
       if (started && !passedOver) {
-        reader.Take(logical, logicalNumber);
+        reader.Take(logical.Text(), logical.Number());
         if (reader.Full()) return reader.Finish();
       }
       started = true;
-      logical.clear();
-      logicalNumber = number;
       passedOver = reader.PassedOver(text);
-      if (!passedOver && !Trim(text).empty()) append(text);
+      logical.Start(passedOver || Trim(text).empty() ? std::string_view() : text, number);
     }
     inPart = !line.whole;
     if (inPart) continue;
-    softBreak = !passedOver && !logical.empty() && logical.back() == '=' && IsQuotedPrintable(logical);
+    const std::string_view t = logical.Text();
+    softBreak = !passedOver && !t.empty() && t.back() == '=' && IsQuotedPrintable(t);
     ++number;
   }
-  if (started && !passedOver) reader.Take(logical, logicalNumber);
+  if (started && !passedOver) reader.Take(logical.Text(), logical.Number());
   return reader.Finish();
 }
 
