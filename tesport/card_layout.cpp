@@ -1,7 +1,6 @@
 #include "tesport/card_layout.h"
 #include "tesport/text_trim.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -60,13 +59,6 @@ std::optional<std::string_view> PlainText(std::string_view utf8) {
   const std::string_view trimmed = TrimSpacesAndLineEnds(utf8);
   if (trimmed.find("  ") != std::string_view::npos) return std::nullopt;
   return trimmed;
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
 }
 
 // "line 4", "memo 2", as the report names a card line.
@@ -163,14 +155,37 @@ std::string PhoneLabel(const Contact& c, std::size_t i) {
   return kind == "home" ? "Home phone" : kind == "work" ? "Work phone" : kind == "cell" ? "Mobile" : "Phone";
 }
 
+// The digits of a birthday's date (before any time), its "-"s left out:
+// how many characters that leaves, whether all are digits, and the first
+// eight of them.
+struct DateDigits {
+  explicit DateDigits(std::string_view birthday) {
+    for (char c : birthday.substr(0, birthday.find('T'))) {
+      if (c == '-') continue;
+      if (count < sizeof first) first[count] = c;
+      ++count;
+      allDigits = allDigits && c >= '0' && c <= '9';
+    }
+    allDigits = allDigits && count > 0;
+  }
+  // The digits from `from` (of 8) as "yy-mm-dd" or "yyyy-mm-dd": the year
+  // of `year` digits, then month and day.
+  std::string Dashed(std::size_t from, std::size_t year) const {
+    std::string out(first + from, year);
+    out.append(1, '-').append(first + 4, 2).append(1, '-').append(first + 6, 2);
+    return out;
+  }
+  std::size_t count = 0;
+  bool allDigits = true;
+  char first[8] = {};
+};
+
 // A birthday with its year (yyyymmdd, yyyy-mm-dd, with or without a
 // time) as yyyy-mm-dd; empty for any other text.
 std::string WholeDate(std::string_view birthday) {
-  std::string digits;
-  for (char c : birthday.substr(0, birthday.find('T')))
-    if (c != '-') digits += c;
-  if (digits.size() != 8 || !AllDigits(digits) || birthday.starts_with("--")) return {};
-  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  const DateDigits d(birthday);
+  if (d.count != 8 || !d.allDigits || birthday.starts_with("--")) return {};
+  return d.Dashed(0, 4);
 }
 
 std::string AddressText(const Address& a) {
@@ -226,21 +241,22 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
 }  // namespace
 
 std::string LocalityLine(const Address& a) {
-  std::string tail = a.region;
-  if (!a.postalCode.empty()) tail += (tail.empty() ? "" : " ") + a.postalCode;
-  if (a.locality.empty()) return tail;
-  return tail.empty() ? a.locality : a.locality + ", " + tail;
+  std::string line;
+  line.reserve(a.locality.size() + a.region.size() + a.postalCode.size() + 3);
+  line.append(a.locality);
+  if (!a.locality.empty() && (!a.region.empty() || !a.postalCode.empty())) line.append(", ");
+  line.append(a.region);
+  if (!a.region.empty() && !a.postalCode.empty()) line += ' ';
+  line.append(a.postalCode);
+  return line;
 }
 
 std::string BirthdayText(std::string_view birthday) {
-  std::string digits;
-  std::string_view date = birthday.substr(0, birthday.find('T'));
-  bool noYear = date.starts_with("--");
-  for (char c : date)
-    if (c != '-') digits += c;
-  if (!AllDigits(digits)) return std::string(birthday);
-  if (noYear && digits.size() == 4) return "--" + digits.substr(0, 2) + "-" + digits.substr(2, 2);
-  if (!noYear && digits.size() == 8) return digits.substr(2, 2) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  const DateDigits d(birthday);
+  const bool noYear = birthday.substr(0, birthday.find('T')).starts_with("--");
+  if (!d.allDigits) return std::string(birthday);
+  if (noYear && d.count == 4) return std::string("--").append(d.first, 2).append(1, '-').append(d.first + 2, 2);
+  if (!noYear && d.count == 8) return d.Dashed(2, 2);
   return std::string(birthday);
 }
 
@@ -275,8 +291,10 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
 }
 
 ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
-  std::string where = c.source;
-  if (c.line > 0) where += ':' + std::to_string(c.line);
+  std::string where;
+  where.reserve(c.source.size() + 12);
+  where.append(c.source);
+  if (c.line > 0) where.append(1, ':').append(std::to_string(c.line));
   if (c.raw) {
     return LayOutRaw(*c.raw, tally, where);
   }

@@ -179,6 +179,13 @@ void AddParam(std::string_view param, std::size_t eq, std::vector<Param>& params
   }
 }
 
+// The characters that mean something in a property's head.
+constexpr std::array<bool, 256> kHeadMarks = [] {
+  std::array<bool, 256> marks{};
+  for (unsigned char c : {'"', ':', ';', '='}) marks[c] = true;
+  return marks;
+}();
+
 // Parses a line into `property`, its parameters into `params` (reused
 // from line to line), in one pass over its head: the semicolons and
 // colon inside double quotes do not count. False when the line is no
@@ -190,7 +197,7 @@ bool ParseProperty(std::string_view line, Property& property, std::vector<Param>
   bool quoted = false;
   for (; i < line.size(); ++i) {
     const char c = line[i];
-    if (c != '"' && c != ':' && c != ';' && c != '=') continue;  // most characters of a head
+    if (!kHeadMarks[static_cast<unsigned char>(c)]) continue;  // most characters of a head
     if (c == '"') {
       quoted = !quoted;
     } else if (quoted) {
