@@ -770,16 +770,15 @@ class LogicalLine {
   LogicalLine(const std::string& fileName) : fileName_(fileName) {}
 
   void Start(std::string_view text, int number) {
-    view_ = text;
+    view_ = {};
     joined_.clear();
     isJoined_ = false;
     number_ = number;
+    Bound(text);
+    view_ = text;
   }
   void Append(std::string_view text) {
-    if (Text().size() + text.size() > kMaxPropertyBytes)
-      throw InputError(fileName_, number_,
-                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
-                           std::string(Text().substr(0, 40)));
+    Bound(text);
     Keep();
     joined_.append(text);
   }
@@ -797,6 +796,14 @@ class LogicalLine {
   int Number() const { return number_; }
 
  private:
+  // Refuses a line that `more` would make longer than the bound.
+  void Bound(std::string_view more) const {
+    if (Text().size() + more.size() > kMaxPropertyBytes)
+      throw InputError(fileName_, number_,
+                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
+                           std::string(Text().empty() ? more.substr(0, 40) : Text().substr(0, 40)));
+  }
+
   const std::string& fileName_;
   std::string_view view_;
   std::string joined_;
