@@ -154,7 +154,7 @@ void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Fo
 void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
   std::string start = FirstPiece(source);
   if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
-    out.count += ReadVcards(start, source, name, out.take, out.Left());
+    out.count += ReadVcards(std::move(start), source, name, out.take, out.Left());
     return;
   }
   ReadBytes(name, AllOf(std::move(start), source), format, out);

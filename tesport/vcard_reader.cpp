@@ -677,10 +677,11 @@ class PhysicalLines {
   static constexpr std::size_t kPiece = 65536;
 
   explicit PhysicalLines(std::string_view bytes) : data_(bytes), ended_(true) {}
-  PhysicalLines(std::string_view start, ByteSource& source) : source_(&source) {
-    buffer_.resize(std::max(kPiece, start.size()));
-    start.copy(buffer_.data(), start.size());
-    data_ = std::string_view(buffer_.data(), start.size());
+  // `start` becomes the buffer, its bytes the first in hand.
+  PhysicalLines(std::string start, ByteSource& source) : buffer_(std::move(start)), source_(&source) {
+    const std::size_t inHand = buffer_.size();
+    buffer_.resize(std::max(kPiece, inHand));
+    data_ = std::string_view(buffer_.data(), inHand);
   }
 
   struct Line {
@@ -859,9 +860,9 @@ std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, cons
   return ReadLogicalLines(lines, fileName, take, maxContacts);
 }
 
-std::size_t ReadVcards(std::string_view start, ByteSource& rest, const std::string& fileName,
+std::size_t ReadVcards(std::string start, ByteSource& rest, const std::string& fileName,
                        const ContactSink& take, std::size_t maxContacts) {
-  PhysicalLines lines(start, rest);
+  PhysicalLines lines(std::move(start), rest);
   return ReadLogicalLines(lines, fileName, take, maxContacts);
 }
 

@@ -44,9 +44,9 @@ class ByteSource {
 inline constexpr std::size_t kMaxPropertyBytes = std::size_t(1) << 20;
 
 // The same from a source read in pieces: `start`, bytes already taken
-// from it, first. Only the piece in hand and the property being read are
-// held.
-std::size_t ReadVcards(std::string_view start, ByteSource& rest, const std::string& fileName,
+// from it, first (its room is then the reader's buffer). Only the piece in
+// hand and the property being read are held.
+std::size_t ReadVcards(std::string start, ByteSource& rest, const std::string& fileName,
                        const ContactSink& take, std::size_t maxContacts = SIZE_MAX);
 
 // True when the text (after a byte-order mark and blank lines) begins with

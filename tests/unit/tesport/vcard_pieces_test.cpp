@@ -61,7 +61,7 @@ std::vector<std::string> Whole(std::string_view bytes) {
 std::vector<std::string> InPieces(std::string_view bytes, std::size_t start, std::size_t piece) {
   std::vector<std::string> out;
   PiecesSource rest(bytes.substr(start), piece);
-  ReadVcards(bytes.substr(0, start), rest, "p.vcf", [&](Contact&& c) { out.push_back(Describe(c)); });
+  ReadVcards(std::string(bytes.substr(0, start)), rest, "p.vcf", [&](Contact&& c) { out.push_back(Describe(c)); });
   return out;
 }
 
