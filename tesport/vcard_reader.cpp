@@ -585,8 +585,8 @@ namespace {
 
 // The properties are the wanted ones of a card: the others are passed
 // over without their folded lines being joined.
-bool IsWanted(std::string_view name) {
-  return KindOf(name) != Kind::kOther || (name.size() >= 9 && EqualNoCase(name.substr(0, 9), "X-TESSEL-"));
+bool IsWanted(const Property& p) {
+  return p.kind != Kind::kOther || (p.name.size() >= 9 && EqualNoCase(p.name.substr(0, 9), "X-TESSEL-"));
 }
 
 // Reads the logical lines of one file into contacts, one at a time.
@@ -598,25 +598,24 @@ class CardReader {
   // No more contacts are wanted.
   bool Full() const { return count_ > maxContacts_; }
 
-  // A property line that is passed over whatever its value: its folded
-  // lines need not be joined.
-  bool PassedOver(std::string_view firstLine) {
-    if (depth_ == 0) return false;
-    // The name alone tells for most lines: up to the first ";" or ":".
-    std::size_t end = 0;
-    while (end < firstLine.size() && firstLine[end] != ';' && firstLine[end] != ':' && firstLine[end] != '"') ++end;
-    if (end < firstLine.size() && firstLine[end] != '"' && IsWanted(NameOf(firstLine.substr(0, end)))) return false;
-    Property p;
-    if (!ParseProperty(firstLine, p, passedParams_) || IsWanted(p.name)) return false;
+  // Parses the first physical line of a logical line; true when it is a
+  // property passed over whatever its value, whose folded lines need not
+  // be joined. When the logical line is that line alone, Take uses this
+  // parse.
+  bool Begin(std::string_view firstLine) {
+    firstLine_ = firstLine;
+    firstParsed_ = ParseProperty(firstLine, first_, firstParams_);
+    if (depth_ == 0 || !firstParsed_ || IsWanted(first_)) return false;
     return !IsQuotedPrintable(firstLine);
   }
 
   void Take(std::string_view text, int number) {
     if (text.empty()) return;
-    Property p;
-    if (!ParseProperty(text, p, params_))
+    const bool sameLine = firstParsed_ && text.data() == firstLine_.data() && text.size() == firstLine_.size();
+    if (!sameLine && !ParseProperty(text, other_, params_))
       throw InputError(fileName_, number,
                        "not a vCard property (no name and colon): " + std::string(text.substr(0, 40)));
+    const Property& p = sameLine ? first_ : other_;
     const bool vcard = (p.kind == Kind::kBegin || p.kind == Kind::kEnd) && EqualNoCase(Trim(p.value), "VCARD");
     if (vcard && p.kind == Kind::kBegin) {
       if (depth_++ == 0) {
@@ -647,7 +646,10 @@ class CardReader {
   std::size_t maxContacts_;
   std::size_t count_ = 0;
   ContactBuilder builder_;
-  std::vector<Param> params_, passedParams_;
+  std::string_view firstLine_;  // the first physical line of the logical line
+  bool firstParsed_ = false;    // it is a property
+  Property first_, other_;      // its parse; a joined line's
+  std::vector<Param> firstParams_, params_;
   int depth_ = 0;  // vCards inside a vCard (2.1's AGENT) are passed over
   int begunAt_ = 0;
 };
@@ -839,7 +841,7 @@ std::size_t ReadLogicalLines(PhysicalLines& lines, const std::string& fileName, 
         if (reader.Full()) return reader.Finish();
       }
       started = true;
-      passedOver = reader.PassedOver(text);
+      passedOver = reader.Begin(text);
       logical.Start(passedOver || Trim(text).empty() ? std::string_view() : text, number);
     }
     inPart = !line.whole;
