@@ -343,16 +343,22 @@ void ForEachPart(std::string_view value, char separator, std::string& scratch, E
   }
 }
 
-// The first `count` parts of a structured value (missing ones empty),
-// unescaped, into `parts`, whose strings' room is reused.
+// The first N parts of a structured value (missing ones empty),
+// unescaped: views of the value itself, or of `unescaped` for a part that
+// held an escape (its strings' room reused).
 template <std::size_t N>
-void SplitParts(std::string_view value, char separator, std::array<std::string, N>& parts, std::string& scratch) {
+void SplitParts(std::string_view value, char separator, std::array<std::string_view, N>& parts,
+                std::array<std::string, N>& unescaped, std::string& scratch) {
   std::size_t n = 0;
   ForEachPart(value, separator, scratch, [&](std::string_view part) {
-    if (n < N) parts[n].assign(part);
+    if (n < N && part.data() == scratch.data()) {
+      unescaped[n].assign(part);
+      part = unescaped[n];
+    }
+    if (n < N) parts[n] = part;
     ++n;
   });
-  for (; n < N; ++n) parts[n].clear();
+  for (; n < N; ++n) parts[n] = {};
 }
 
 // Appends a non-empty text to `out`, after `separator` when `out` holds
@@ -418,7 +424,8 @@ struct ContactBuilder {
   std::string nameFromParts;
   std::vector<bool> phonePref, emailPref, addressPref;
   std::string storage, scratch, text;  // reused from value to value
-  std::array<std::string, 7> parts;
+  std::array<std::string_view, 7> parts;  // of a structured value
+  std::array<std::string, 7> unescaped;
 
   // Empties the contact for the next one.
   void Start(const std::string& source, int line) {
@@ -455,7 +462,7 @@ struct ContactBuilder {
         AssignUnescapedTrimmed(contact.name, value, scratch);
         break;
       case Kind::kN: {
-        SplitParts(value, ';', parts, scratch);
+        SplitParts(value, ';', parts, unescaped, scratch);
         nameFromParts.clear();
         for (std::size_t i : {3, 1, 2, 0, 4}) AppendValues(nameFromParts, parts[i], " ", scratch);
         break;
@@ -514,7 +521,7 @@ struct ContactBuilder {
   }
 
   void AddAddress(const Property& p, std::string_view value) {
-    SplitParts(value, ';', parts, scratch);
+    SplitParts(value, ';', parts, unescaped, scratch);
     Address a;
     for (std::size_t i : {2, 1, 0}) AppendValues(a.street, parts[i], ", ", scratch);
     AppendValues(a.locality, parts[3], "", scratch);
