@@ -220,7 +220,7 @@ class PieceWriter {
   }
 
  private:
-  static constexpr std::size_t kBuffer = 65536;
+  static constexpr std::size_t kBuffer = 32768;
 
   void Flush() {
     if (status_ && !buffer_.empty()) status_ = writer_.Write(buffer_);

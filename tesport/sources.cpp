@@ -26,9 +26,6 @@ bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   throw InputError(path, 0, std::strerror(errno));
 }
 
-// The bytes of a source read in pieces, as a vCard reader takes them.
-constexpr std::size_t kPiece = 65536;
-
 // A file opened for reading (its name found without regard to case),
 // closed when done with.
 class FileSource : public ByteSource {
@@ -87,7 +84,7 @@ class StreamSource : public ByteSource {
 
 // The first piece of a source, enough to tell its format.
 std::string FirstPiece(ByteSource& source) {
-  std::string piece(kPiece, '\0');
+  std::string piece(kReadPiece, '\0');
   std::size_t got = 0;
   for (std::size_t n; got < piece.size() && (n = source.Read(piece.data() + got, piece.size() - got)) > 0;) got += n;
   piece.resize(got);
@@ -96,7 +93,7 @@ std::string FirstPiece(ByteSource& source) {
 
 // The rest of a source after `start`, all of it.
 std::string AllOf(std::string start, ByteSource& source) {
-  char piece[kPiece];
+  char piece[kReadPiece];
   for (std::size_t n; (n = source.Read(piece, sizeof piece)) > 0;) start.append(piece, n);
   return start;
 }

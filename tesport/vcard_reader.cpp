@@ -683,13 +683,12 @@ namespace {
 // line longer than a piece comes in parts, all but the last flagged.
 class PhysicalLines {
  public:
-  static constexpr std::size_t kPiece = 65536;
 
   explicit PhysicalLines(std::string_view bytes) : data_(bytes), ended_(true) {}
   // `start` becomes the buffer, its bytes the first in hand.
   PhysicalLines(std::string start, ByteSource& source) : buffer_(std::move(start)), source_(&source) {
     const std::size_t inHand = buffer_.size();
-    buffer_.resize(std::max(kPiece, inHand));
+    buffer_.resize(std::max(kReadPiece, inHand));
     data_ = std::string_view(buffer_.data(), inHand);
   }
 

@@ -43,6 +43,9 @@ class ByteSource {
 // their length, without being held.
 inline constexpr std::size_t kMaxPropertyBytes = std::size_t(1) << 20;
 
+// The size of the pieces a source is read in.
+inline constexpr std::size_t kReadPiece = 32768;
+
 // The same from a source read in pieces: `start`, bytes already taken
 // from it, first (its room is then the reader's buffer). Only the piece in
 // hand and the property being read are held.

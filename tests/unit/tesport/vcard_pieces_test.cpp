@@ -90,7 +90,7 @@ TEST(VcardPieces, ReadsTheSameContactsWhereverThePiecesBreak) {
       ASSERT_EQ(InPieces(kEveryLineEnd, start, piece), whole) << "start " << start << ", pieces of " << piece;
 }
 
-// Lines longer than the reader's buffer of 64 KiB: a photo of 300 KB in
+// Lines longer than the reader's buffer: a photo of 300 KB in
 // one line, a note of 200 KB, and then, for each length of a photo before
 // them, short lines, a fold, a soft break and a CR LF falling on and
 // around the buffer's end.
@@ -101,19 +101,19 @@ TEST(VcardPieces, LinesLongerThanTheBufferAndLinesAroundItsEnd) {
   const std::vector<std::string> bigWhole = Whole(big);
   ASSERT_EQ(bigWhole.size(), 1u);
   EXPECT_NE(bigWhole[0].find("|" + longNote), std::string::npos);
-  for (std::size_t piece : {std::size_t(1000), std::size_t(65536), std::size_t(1) << 20})
+  for (std::size_t piece : {std::size_t(1000), kReadPiece, std::size_t(1) << 20})
     EXPECT_EQ(InPieces(big, 0, piece), bigWhole) << "pieces of " << piece;
 
   const std::string tail =
       "\r\nFN:Fol\r\n ded\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb\r\nTEL:1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Next\r\n"
       "END:VCARD\r\n";
-  for (std::size_t photo = 65536 - 90; photo <= 65536 + 10; ++photo) {
+  for (std::size_t photo = kReadPiece - 90; photo <= kReadPiece + 10; ++photo) {
     const std::string text = "BEGIN:VCARD\r\nPHOTO:" + std::string(photo, 'A') + tail;
     const std::vector<std::string> whole = Whole(text);
     ASSERT_EQ(whole.size(), 2u);
     ASSERT_EQ(whole[0], "p.vcf:1|Folded|||ab|tel 1 ") << "photo of " << photo;
-    for (std::size_t piece : {std::size_t(4096), std::size_t(65536)})
-      ASSERT_EQ(InPieces(text, std::min(text.size(), std::size_t(65536)), piece), whole)
+    for (std::size_t piece : {std::size_t(4096), kReadPiece})
+      ASSERT_EQ(InPieces(text, std::min(text.size(), kReadPiece), piece), whole)
           << "photo of " << photo << ", pieces of " << piece;
   }
 }
@@ -134,7 +134,7 @@ TEST(VcardPieces, APropertyACardTakesIsRefusedPastTheBoundAPassedOverOneIsNot) {
   for (const auto& c : refused) {
     for (bool pieces : {false, true}) {
       try {
-        pieces ? InPieces(c.text, 0, 65536) : Whole(c.text);
+        pieces ? InPieces(c.text, 0, kReadPiece) : Whole(c.text);
         ADD_FAILURE() << c.what << " was read";
       } catch (const InputError& e) {
         EXPECT_EQ(e.line, 3) << c.what;
@@ -147,7 +147,7 @@ TEST(VcardPieces, APropertyACardTakesIsRefusedPastTheBoundAPassedOverOneIsNot) {
   for (int n = 0; n < 50000; ++n) folded += std::string(75, 'F') + "\r\n ";
   const std::string photos = "BEGIN:VCARD\r\nPHOTO:" + std::string(4 << 20, 'P') + "\r\nFN:After\r\nPHOTO:" + folded +
                              "F\r\nTEL:2\r\nEND:VCARD\r\n";
-  const std::vector<std::string> read = InPieces(photos, 0, 65536);
+  const std::vector<std::string> read = InPieces(photos, 0, kReadPiece);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0], "p.vcf:1|After||||tel 2 ");
 }
