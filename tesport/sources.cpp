@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <istream>
 #include <iterator>
 
 #include "common/file_names.h"
@@ -70,16 +69,17 @@ class FileSource : public ByteSource {
 };
 
 // Standard input.
-class StreamSource : public ByteSource {
+class StandardInput : public ByteSource {
  public:
-  explicit StreamSource(std::istream& in) : in_(in) {}
+  explicit StandardInput(console::TextIn& in) : in_(in) {}
   std::size_t Read(char* into, std::size_t room) override {
-    const std::streamsize got = in_.rdbuf()->sgetn(into, std::streamsize(room));
-    return got > 0 ? std::size_t(got) : 0;
+    const long got = in_.Read(into, room);
+    if (got < 0) throw InputError("(standard input)", 0, std::strerror(errno));
+    return std::size_t(got);
   }
 
  private:
-  std::istream& in_;
+  console::TextIn& in_;
 };
 
 // The first piece of a source, enough to tell its format.
@@ -190,7 +190,7 @@ Format DetectFormat(std::string_view bytes) {
 }
 
 SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                           std::istream& standardInput, dosfile::FileOps& ops) {
+                           console::TextIn& standardInput, dosfile::FileOps& ops) {
   SourceContacts out;
   out.notices = ReadSources(sources, format, standardInput, ops,
                             [&](Contact&& c) { out.contacts.push_back(std::move(c)); })
@@ -199,7 +199,7 @@ SourceContacts ReadSources(const std::vector<std::string>& sources, std::optiona
 }
 
 SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                        std::istream& standardInput, dosfile::FileOps& ops, const ContactSink& take,
+                        console::TextIn& standardInput, dosfile::FileOps& ops, const ContactSink& take,
                         std::size_t maxContacts) {
   SourcesRead result;
   Reading out{take, maxContacts, 0, result.notices};
@@ -207,7 +207,7 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
     if (out.Full()) break;
     if (source == "-") {
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
-      StreamSource source(standardInput);
+      StandardInput source(standardInput);
       ReadSource("(standard input)", source, format, out);
       continue;
     }
