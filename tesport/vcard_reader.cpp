@@ -66,24 +66,22 @@ struct Param {
 enum class Kind { kOther, kBegin, kEnd, kFn, kN, kAdr, kTel, kEmail, kOrg, kBday, kUrl, kNote, kNickname, kTitle, kRole, kRaw };
 
 // The kind of a property by its name, without regard to case: only the
-// names with the same first letter are compared.
+// names of its length are compared.
 Kind KindOf(std::string_view name) {
-  if (name.empty()) return Kind::kOther;
-  auto is = [&](std::string_view upper) { return name.size() == upper.size() && EqualNoCase(name, upper); };
-  switch (name[0] | 0x20) {  // the first letter in lower case
-    case 'a': return is("ADR") ? Kind::kAdr : Kind::kOther;
-    case 'b': return is("BEGIN") ? Kind::kBegin : is("BDAY") ? Kind::kBday : Kind::kOther;
-    case 'e': return is("END") ? Kind::kEnd : is("EMAIL") ? Kind::kEmail : Kind::kOther;
-    case 'f': return is("FN") ? Kind::kFn : Kind::kOther;
-    case 'n': return is("N") ? Kind::kN : is("NOTE") ? Kind::kNote : is("NICKNAME") ? Kind::kNickname : Kind::kOther;
-    case 'o': return is("ORG") ? Kind::kOrg : Kind::kOther;
-    case 'r': return is("ROLE") ? Kind::kRole : Kind::kOther;
-    case 't': return is("TEL") ? Kind::kTel : is("TITLE") ? Kind::kTitle : Kind::kOther;
-    case 'u': return is("URL") ? Kind::kUrl : Kind::kOther;
-    case 'x':
+  auto is = [&](std::string_view upper) { return EqualNoCase(name, upper); };
+  switch (name.size()) {
+    case 1: return is("N") ? Kind::kN : Kind::kOther;
+    case 2: return is("FN") ? Kind::kFn : Kind::kOther;
+    case 3:
+      return is("TEL") ? Kind::kTel : is("ADR") ? Kind::kAdr : is("ORG") ? Kind::kOrg : is("URL") ? Kind::kUrl
+             : is("END") ? Kind::kEnd : Kind::kOther;
+    case 4: return is("BDAY") ? Kind::kBday : is("NOTE") ? Kind::kNote : is("ROLE") ? Kind::kRole : Kind::kOther;
+    case 5: return is("EMAIL") ? Kind::kEmail : is("BEGIN") ? Kind::kBegin : is("TITLE") ? Kind::kTitle : Kind::kOther;
+    case 8: return is("NICKNAME") ? Kind::kNickname : Kind::kOther;
+    default:
+      if (name.size() < 13) return Kind::kOther;
       if (is("X-TESSEL-NOTE") || is("X-TESSEL-NOTENUMBER")) return Kind::kRaw;
-      return name.size() >= 13 && EqualNoCase(name.substr(0, 13), "X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
-    default: return Kind::kOther;
+      return EqualNoCase(name.substr(0, 13), "X-TESSEL-LINE") ? Kind::kRaw : Kind::kOther;
   }
 }
 
@@ -373,6 +371,7 @@ void AppendJoined(std::string& out, std::string_view text, std::string_view sepa
 // A component that may hold several values ("a,b") as one text "a, b",
 // appended to `out` after `separator` when it is not empty.
 void AppendValues(std::string& out, std::string_view component, std::string_view separator, std::string& scratch) {
+  if (component.empty()) return;
   const std::size_t before = out.size();
   auto add = [&](std::string_view value) {
     value = Trim(value);
@@ -807,10 +806,13 @@ class LogicalLine {
  private:
   // Refuses a line that `more` would make longer than the bound.
   void Bound(std::string_view more) const {
-    if (Text().size() + more.size() > kMaxPropertyBytes)
-      throw InputError(fileName_, number_,
-                       "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
-                           std::string(Text().empty() ? more.substr(0, 40) : Text().substr(0, 40)));
+    if (Text().size() + more.size() > kMaxPropertyBytes) [[unlikely]]
+      Refuse(Text().empty() ? more : Text());
+  }
+  [[noreturn]] void Refuse(std::string_view start) const {
+    throw InputError(fileName_, number_,
+                     "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
+                         std::string(start.substr(0, 40)));
   }
 
   const std::string& fileName_;
