@@ -25,8 +25,8 @@ bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   throw InputError(path, 0, std::strerror(errno));
 }
 
-// A file opened for reading (its name found without regard to case),
-// closed when done with.
+// A file opened for reading (its name found without regard to case) and
+// closed once ReadThenClose is done with it.
 class FileSource : public ByteSource {
  public:
   FileSource(const std::string& path, dosfile::FileOps& ops) : path_(path), ops_(ops) {
@@ -97,7 +97,6 @@ std::string AllOf(std::string start, ByteSource& source) {
   for (std::size_t n; (n = source.Read(piece, sizeof piece)) > 0;) start.append(piece, n);
   return start;
 }
-
 
 bool IsVcardFileName(std::string_view name) {
   auto ends = [&](std::string_view ext) {
