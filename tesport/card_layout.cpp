@@ -47,18 +47,26 @@ std::string OneLine(std::string&& text) {
 // A value that is its own card text: printable ASCII, one line, single
 // blanks (most are). Its trimmed text, or nullopt for any other value.
 std::optional<std::string_view> PlainText(std::string_view utf8) {
+  const std::string_view text = TrimSpacesAndLineEnds(utf8);
+  // Eight bytes at a time: none from 0x80 on, none below 0x20, none 0x7F,
+  // and no blank after a blank (within the eight or across to the next).
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u, kLow = 0x7F7F7F7F7F7F7F7Fu;
   std::size_t i = 0;
-  // Eight bytes at a time: none from 0x80 on, none below 0x20, none 0x7F.
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-  for (uint64_t x; i + 8 <= utf8.size(); i += 8) {
-    std::memcpy(&x, utf8.data() + i, 8);
+  bool blankBefore = false;
+  for (uint64_t x; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&x, text.data() + i, 8);
     if ((x | ((x - 0x20 * kOnes) & ~x) | (x + kOnes)) & kHigh) return std::nullopt;
+    const uint64_t y = x ^ (0x20 * kOnes);
+    const uint64_t blanks = ~(((y & kLow) + kLow) | y | kLow);  // the high bit of each blank byte
+    if ((blanks & (blanks >> 8)) || (blankBefore && (blanks & 0x80))) return std::nullopt;
+    blankBefore = (blanks >> 63) != 0;
   }
-  for (; i < utf8.size(); ++i)
-    if (utf8[i] < 32 || utf8[i] >= 127) return std::nullopt;  // bytes from 0x80 on are negative
-  const std::string_view trimmed = TrimSpacesAndLineEnds(utf8);
-  if (trimmed.find("  ") != std::string_view::npos) return std::nullopt;
-  return trimmed;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < 32 || c >= 127 || (c == ' ' && blankBefore)) return std::nullopt;  // bytes from 0x80 on are negative
+    blankBefore = c == ' ';
+  }
+  return text;
 }
 
 // "line 4", "memo 2", as the report names a card line.
