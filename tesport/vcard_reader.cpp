@@ -312,31 +312,26 @@ void AssignUnescapedTrimmed(std::string& out, std::string_view value, std::strin
 
 // Calls `each` with the parts of a structured value split at unescaped
 // `separator`s, each unescaped: a view of the value itself when it holds
-// no escape, else of `scratch`.
+// no escape, else of `scratch`. One pass over the value.
 template <typename Each>
 void ForEachPart(std::string_view value, char separator, std::string& scratch, Each each) {
-  if (value.find('\\') == std::string_view::npos) {  // nothing to unescape
-    for (std::size_t start = 0;;) {
-      const std::size_t end = value.find(separator, start);
-      each(value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-      if (end == std::string_view::npos) return;
-      start = end + 1;
-    }
-  }
   std::size_t start = 0;
+  bool escaped = false;  // the part holds a backslash
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == '\\') {
-      ++i;
+      escaped = true;
+      ++i;  // the character escaped
       continue;
     }
     if (i == value.size() || value[i] == separator) {
       std::string_view part = value.substr(start, i - start);
-      if (part.find('\\') != std::string_view::npos) {
+      if (escaped) {
         scratch = UnescapeText(part);
         part = scratch;
       }
       each(part);
       start = i + 1;
+      escaped = false;
     }
   }
 }
