@@ -35,14 +35,9 @@ bool ContainsNoCase(std::string_view text, std::string_view upperWord) {
 }
 
 // The first position of `c` in `s` outside double quotes.
-std::size_t FindUnquoted(std::string_view s, char c, std::size_t from = 0) {
-  if (from >= s.size()) return std::string_view::npos;
-  // Mostly there is no quote before it: two fast searches tell.
-  const std::size_t at = s.find(c, from);
-  const std::size_t before = (at == std::string_view::npos ? s.size() : at) - from;
-  if (std::memchr(s.data() + from, '"', before) == nullptr) return at;
+std::size_t FindUnquoted(std::string_view s, char c) {
   bool quoted = false;
-  for (std::size_t i = from; i < s.size(); ++i) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '"') quoted = !quoted;
     else if (s[i] == c && !quoted) return i;
   }
