@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/cp437.h"
 #include "tesport/note_entries.h"
 #include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
@@ -77,15 +78,28 @@ bool IsCardDate(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+bool IsPhoneMark(char c) {
+  switch (c) {
+    case ' ': case '+': case '-': case '(': case ')': case '.': case '/': return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool LooksLikePhone(std::string_view text) {
   text = TrimSpaces(text);
+  // A number starts the text: one without such a start is none.
+  if (text.empty() || !(IsDigit(text[0]) || text[0] == '+' || text[0] == '(')) return false;
   std::string_view number = WithoutExtension(text);
   if (number.empty() || !(IsDigit(number[0]) || number[0] == '+' || number[0] == '(')) return false;
   int digits = 0, letters = 0;
   for (char c : number) {
     if (IsDigit(c)) ++digits;
     else if (IsUpper(c)) ++letters;  // a vanity number: 1-800-FLOWERS
-    else if (std::string_view(" +-()./").find(c) == std::string_view::npos) return false;
+    else if (!IsPhoneMark(c)) return false;
   }
   // A vanity number is as long as a number and written as one, with a
   // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
@@ -207,16 +221,35 @@ std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::stri
   return out;
 }
 
-std::string NoteBytes(const NoteText& note) {
-  std::string out;
+void AppendNoteGlyphs(std::string& out, const NoteText& note, char32_t nulGlyph) {
+  // JoinNoteLines with the glyphs appended straight to `out`.
   std::size_t keep = 0;
-  std::vector<std::string_view> lines;
-  for (const std::string& line : note) {
-    std::string_view t = line;
+  for (std::size_t i = 0; i < note.size(); ++i)
+    if (note[i].find_first_not_of(' ') != std::string::npos) keep = i + 1;
+  for (std::size_t i = 0; i < keep; ++i) {
+    std::string_view t = note[i];
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    lines.push_back(t);
-    if (!t.empty()) keep = lines.size();
+    if (i > 0) out += '\n';
+    for (std::size_t end; (end = t.find('\n')) != std::string_view::npos; t.remove_prefix(end + 1)) {
+      cp437::AppendGlyphsUtf8(out, t.substr(0, end), nulGlyph);
+      out += '\n';
+    }
+    cp437::AppendGlyphsUtf8(out, t, nulGlyph);
   }
+}
+
+std::string NoteBytes(const NoteText& note) {
+  std::array<std::string_view, kNoteLineCount> lines;
+  std::size_t keep = 0, size = 0;
+  for (std::size_t i = 0; i < note.size(); ++i) {
+    std::string_view t = note[i];
+    std::size_t kept = t.find_last_not_of(' ');
+    lines[i] = kept == std::string_view::npos ? std::string_view() : t.substr(0, kept + 1);
+    size += lines[i].size() + 1;
+    if (!lines[i].empty()) keep = i + 1;
+  }
+  std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < keep; ++i) {
     if (i > 0) out += '\n';
     out += lines[i];
@@ -406,39 +439,70 @@ std::string NoteWithoutTaken(const std::vector<std::string_view>& noteLines, con
 
 }  // namespace
 
+void CardFields::Clear() {
+  name.clear();
+  address.street.clear();
+  address.locality.clear();
+  address.region.clear();
+  address.postalCode.clear();
+  address.country.clear();
+  phones.clear();
+  phoneTypes.clear();
+  emails.clear();
+  urls.clear();
+  organisation.clear();
+  birthday.clear();
+  otherLines.clear();
+  note.clear();
+}
+
 CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   CardFields f;
-  const int year = ThisYear();
+  ReadCardFields(card, note, ThisYear(), f);
+  return f;
+}
+
+namespace {
+
+// Card bytes as UTF-8 (as CardTextToUtf8 gives them), into `out`.
+void Utf8Into(std::string& out, std::string_view bytes) {
+  out.clear();
+  cp437::AppendGlyphsUtf8(out, bytes);
+}
+
+}  // namespace
+
+void ReadCardFields(const CardRecord& card, const NoteText* note, int year, CardFields& f) {
+  f.Clear();
   std::string noteBytes = note ? NoteBytes(*note) : std::string();
   std::vector<std::string_view> noteLines = Lines(noteBytes);
   std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
   CardLines lines = ReadLines(card, entries);
   bool imported = LaidOutByImport(lines);
 
-  f.name = CardTextToUtf8(lines[1].bytes);
+  Utf8Into(f.name, lines[1].bytes);
   std::array<bool, kLineCount + 1> taken{};
   if (ReadAddress(lines, imported, entries, f.address)) taken[2] = taken[3] = true;
   // The organisation: memo 1 of an imported card, never a labelled text.
   const CardLine& memo1 = lines[6];
   if (memo1.kind == Kind::Text && (memo1.label == "Organisation" || (imported && EntryLabel(memo1.bytes).empty()))) {
-    f.organisation = CardTextToUtf8(memo1.bytes);
+    Utf8Into(f.organisation, memo1.bytes);
     taken[6] = true;
   }
   for (int n = 2; n <= kLineCount; ++n) {
-    std::string text = CardTextToUtf8(lines[std::size_t(n)].bytes);
-    switch (lines[std::size_t(n)].kind) {
-      case Kind::Phone: f.phones.push_back(text); f.phoneTypes.emplace_back(); break;
-      case Kind::Email: f.emails.push_back(text); break;
-      case Kind::Url: f.urls.push_back(text); break;
+    const CardLine& line = lines[std::size_t(n)];
+    switch (line.kind) {
+      case Kind::Phone: Utf8Into(f.phones.emplace_back(), line.bytes); f.phoneTypes.emplace_back(); break;
+      case Kind::Email: Utf8Into(f.emails.emplace_back(), line.bytes); break;
+      case Kind::Url: Utf8Into(f.urls.emplace_back(), line.bytes); break;
       case Kind::Date: f.birthday = Birthday(lines[9].bytes, entries, year); break;
-      case Kind::Text: if (!taken[std::size_t(n)]) f.otherLines.push_back(text); break;
+      case Kind::Text: if (!taken[std::size_t(n)]) Utf8Into(f.otherLines.emplace_back(), line.bytes); break;
       case Kind::None: break;
     }
   }
   TakeNoteEntries(entries, f);
   GivePhoneKinds(f.phoneTypes);
   if (note) f.note = NoteWithoutTaken(noteLines, entries);
-  return f;
 }
 
 }  // namespace tessel::tesport
