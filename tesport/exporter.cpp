@@ -151,8 +151,9 @@ bool ExportInPieces(std::string out, CardStream& cards, const TextSink& sink, Ap
 
 bool ExportVcards(CardStream& cards, const TextSink& sink) {
   CardUidMaker uids;
+  VcardWriter writer;
   return ExportInPieces({}, cards, sink, [&](std::string& out, const CardRecord& card, const NoteText* note) {
-    AppendVcard(out, card, note, uids.Next(card));
+    writer.Append(out, card, note, uids.Next(card));
   });
 }
 
