@@ -154,27 +154,40 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
   }
 }
 
+// The first parts of the text cut at each `separator`, blanks trimmed,
+// into `parts`; the number of parts, which may be more than it holds.
+template <std::size_t N>
+std::size_t SplitFirst(std::string_view text, std::string_view separator, std::array<std::string_view, N>& parts) {
+  for (std::size_t n = 0;; ++n) {
+    std::size_t at = text.find(separator);
+    if (n < N) parts[n] = TrimSpaces(text.substr(0, at));
+    if (at == std::string_view::npos) return n + 1;
+    text.remove_prefix(at + separator.size());
+  }
+}
+
 // "QC H2X 1Y4" into region and postal code: the words before the first
 // one with a digit are the region, the rest (one or two words of letters,
 // digits and "-", three characters at least) the code.
 bool SplitRegionCode(std::string_view text, Address& a) {
-  std::vector<std::string_view> words;
-  for (std::string_view w : SplitAt(text, " "))
-    if (!w.empty()) words.push_back(w);
-  std::size_t first = 0;
-  while (first < words.size() && !HasDigit(words[first])) ++first;
-  auto join = [&](std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-      if (i > from) out += ' ';
-      out += words[i];
+  a.region.clear();
+  a.postalCode.clear();
+  std::size_t codeWords = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (codeWords == 0 && !HasDigit(word)) {
+      if (!a.region.empty()) a.region += ' ';
+      a.region += word;
+    } else {
+      if (codeWords++ > 0) a.postalCode += ' ';
+      a.postalCode += word;
     }
-    return out;
-  };
-  a.region = join(0, first);
-  a.postalCode = join(first, words.size());
+  }
   if (a.postalCode.empty()) return !a.region.empty();
-  if (words.size() - first > 2 || a.postalCode.size() < 3) return false;
+  if (codeWords > 2 || a.postalCode.size() < 3) return false;
   for (char c : a.postalCode)
     if (!IsDigit(c) && !IsAsciiLetter(c) && c != '-' && c != ' ') return false;
   return true;
@@ -183,12 +196,13 @@ bool SplitRegionCode(std::string_view text, Address& a) {
 }  // namespace
 
 std::optional<Address> ReadLocalityLine(std::string_view line) {
-  std::vector<std::string_view> parts = SplitAt(TrimSpaces(line), ", ");
+  std::array<std::string_view, 4> parts;  // more than three is no such line
+  const std::size_t count = SplitFirst(TrimSpaces(line), ", ", parts);
   Address a;
   a.locality = parts[0];
-  if (parts.size() == 1) return a;
-  if (parts.size() > 3 || parts[0].empty() || !SplitRegionCode(parts[1], a)) return std::nullopt;
-  if (parts.size() == 3) {
+  if (count == 1) return a;
+  if (count > 3 || parts[0].empty() || !SplitRegionCode(parts[1], a)) return std::nullopt;
+  if (count == 3) {
     if (parts[2].empty() || HasDigit(parts[2])) return std::nullopt;
     a.country = parts[2];
   }
