@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include "common/cp437.h"
@@ -235,14 +237,40 @@ std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::stri
   return out;
 }
 
+namespace {
+
+// The line without its trailing blanks, looked at eight bytes at a time
+// from the end: a note's lines are mostly blanks.
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  std::size_t end = line.size();
+  for (uint64_t w; end >= 8; end -= 8) {
+    std::memcpy(&w, line.data() + end - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end);
+}
+
+// The note's lines without trailing blanks, and how many of them there
+// are once the blank ones at the end are dropped.
+std::size_t TrimmedNoteLines(const NoteText& note, std::array<std::string_view, kNoteLineCount>& lines) {
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < note.size(); ++i) {
+    lines[i] = WithoutTrailingBlanks(note[i]);
+    if (!lines[i].empty()) keep = i + 1;
+  }
+  return keep;
+}
+
+}  // namespace
+
 void AppendNoteGlyphs(std::string& out, const NoteText& note, char32_t nulGlyph) {
   // JoinNoteLines with the glyphs appended straight to `out`.
-  std::size_t keep = 0;
-  for (std::size_t i = 0; i < note.size(); ++i)
-    if (note[i].find_first_not_of(' ') != std::string::npos) keep = i + 1;
+  std::array<std::string_view, kNoteLineCount> lines;
+  const std::size_t keep = TrimmedNoteLines(note, lines);
   for (std::size_t i = 0; i < keep; ++i) {
-    std::string_view t = note[i];
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    std::string_view t = lines[i];
     if (i > 0) out += '\n';
     for (std::size_t end; (end = t.find('\n')) != std::string_view::npos; t.remove_prefix(end + 1)) {
       cp437::AppendGlyphsUtf8(out, t.substr(0, end), nulGlyph);
@@ -254,14 +282,9 @@ void AppendNoteGlyphs(std::string& out, const NoteText& note, char32_t nulGlyph)
 
 std::string NoteBytes(const NoteText& note) {
   std::array<std::string_view, kNoteLineCount> lines;
-  std::size_t keep = 0, size = 0;
-  for (std::size_t i = 0; i < note.size(); ++i) {
-    std::string_view t = note[i];
-    std::size_t kept = t.find_last_not_of(' ');
-    lines[i] = kept == std::string_view::npos ? std::string_view() : t.substr(0, kept + 1);
-    size += lines[i].size() + 1;
-    if (!lines[i].empty()) keep = i + 1;
-  }
+  const std::size_t keep = TrimmedNoteLines(note, lines);
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < keep; ++i) size += lines[i].size() + 1;
   std::string out;
   out.reserve(size);
   for (std::size_t i = 0; i < keep; ++i) {

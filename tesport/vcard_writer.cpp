@@ -34,13 +34,19 @@ constexpr bool HasByte(uint64_t w, unsigned char b) {
   return ((x - kOnes) & ~x & kHigh) != 0;
 }
 
+bool MayNeedEscape(const char* eight) {
+  uint64_t w;
+  std::memcpy(&w, eight, 8);
+  return HasByte(w, '\\') || HasByte(w, ',') || HasByte(w, ';') || HasByte(w, '\n');
+}
+
 // Where the first eight bytes from `i` on that may hold a byte to escape
-// start: most texts escape nothing, and are passed over a word at a time.
+// start: most texts escape nothing, and are passed over a word at a time
+// (the last word read overlapping the one before it).
 std::size_t SkipPlain(std::string_view text, std::size_t i) {
-  for (uint64_t w; i + 8 <= text.size(); i += 8) {
-    std::memcpy(&w, text.data() + i, 8);
-    if (HasByte(w, '\\') || HasByte(w, ',') || HasByte(w, ';') || HasByte(w, '\n')) break;
-  }
+  for (; i + 8 <= text.size(); i += 8)
+    if (MayNeedEscape(text.data() + i)) return i;
+  if (i < text.size() && text.size() >= 8 && !MayNeedEscape(text.data() + text.size() - 8)) return text.size();
   return i;
 }
 
