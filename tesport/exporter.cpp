@@ -40,7 +40,7 @@ CardStream::~CardStream() {
 }
 
 void CardStream::Fail(const std::string& path, int error) const {
-  throw InputError(path, 0, dosfile::FileStatus::Failed("Read", path, "read", error).detail);
+  throw InputError(path, 0, std::string("read: ") + std::strerror(error));
 }
 
 // The next piece of the card file. A piece is cut short only by the end
