@@ -35,8 +35,8 @@ std::string TesportBinary() {
 
 // Runs tesport in-process; the error output when it fails, else "".
 std::string Tesport(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
+  tessel::console::StringIn in;
+  tessel::console::StringOut out, err;
   int status = tessel::tesport::RunTesport(args, in, out, err, tessel::dosfile::RealFileOps());
   return status == 0 ? "" : err.str() + " ";
 }

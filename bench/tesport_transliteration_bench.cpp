@@ -94,8 +94,8 @@ void InProcess(benchmark::State& state, std::vector<std::string> args) {
     state.PauseTiming();
     ResetCards();
     state.ResumeTiming();
-    std::istringstream in;
-    std::ostringstream out, err;
+    tessel::console::StringIn in;
+    tessel::console::StringOut out, err;
     if (tessel::tesport::RunTesport(args, in, out, err, tessel::dosfile::RealFileOps()) != 0)
       state.SkipWithError(err.str().c_str());
   }

@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "common/companion_names.h"
 #include "common/file_names.h"
@@ -38,7 +39,23 @@ int OpenLockFile(const std::string& path, dosfile::FileOps& ops) {
 // current directory goes later.
 std::string Absolute(const std::string& path) {
   const std::string whole = !path.empty() && path[0] == '/' ? path : dosfile::CurrentDirectory() + "/" + path;
-  return std::filesystem::path(whole).lexically_normal().string();
+  // "." and "name/.." taken out, "/" doubled once: as the path's own
+  // words say, with no look at the disk (a link stays as it is named).
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0; at <= whole.size();) {
+    std::size_t end = whole.find('/', at);
+    if (end == std::string::npos) end = whole.size();
+    const std::string_view part = std::string_view(whole).substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string normal;
+  for (std::string_view part : parts) normal.append("/").append(part);
+  return normal.empty() ? "/" : normal;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include <new>
-#include <ostream>
 
+#include "common/console/text_stream.h"
 #include "common/program_info.h"
 #include "common/safe_writer.h"
 #include "tesport/card_layout.h"
@@ -99,8 +99,10 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-void Tell(std::ostream& err, std::string_view message, bool withName = true) {
-  err << (withName ? "tesport: " : "") << Printable(message) << "\n";
+// One write for the whole line, so that lines of two programs writing to
+// the same terminal do not mix.
+void Tell(console::TextOut& err, std::string_view message, bool withName = true) {
+  err.Write((withName ? "tesport: " : "") + Printable(message) + "\n");
 }
 
 struct Arguments {
@@ -147,7 +149,7 @@ Arguments Parse(const std::vector<std::string>& args, bool import) {
   return a;
 }
 
-int Sync(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, dosfile::FileOps& ops) {
+int Sync(const std::vector<std::string>& args, console::TextOut& out, console::TextOut& err, dosfile::FileOps& ops) {
   SyncOptions options;
   std::vector<std::string> positional;
   bool optionsEnd = false, preferGiven = false;
@@ -172,14 +174,13 @@ int Sync(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   if (positional.size() != 2) throw UsageError{"sync takes the CARDFILE and the VDIR"};
   SyncOutcome outcome = RunSync(positional[0], positional[1], options, ops);
-  for (const std::string& line : outcome.changes) out << Printable(line) << "\n";
-  out << std::flush;
+  for (const std::string& line : outcome.changes) out.Write(Printable(line) + "\n");
   for (std::size_t i = 0; i < outcome.messages.size(); ++i)
     Tell(err, outcome.messages[i], !(outcome.status != 1 && i + 1 == outcome.messages.size()));
   return outcome.status;
 }
 
-int Import(const Arguments& a, std::istream& in, std::ostream& err, dosfile::FileOps& ops) {
+int Import(const Arguments& a, console::TextIn& in, console::TextOut& err, dosfile::FileOps& ops) {
   if (a.positional.size() < 2) throw UsageError{"import needs at least one SOURCE and the CARDFILE"};
   if (a.options.split && a.options.dropNotes) throw UsageError{"give one of --split and --drop-notes"};
   std::optional<Format> format;
@@ -256,7 +257,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
   return true;
 }
 
-int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::FileOps& ops) {
+int Export(const Arguments& a, console::TextOut& out, console::TextOut& err, dosfile::FileOps& ops) {
   if (a.positional.empty() || a.positional.size() > 2) throw UsageError{"export takes the CARDFILE and at most one DEST"};
   std::string dest = a.positional.size() == 2 ? a.positional[1] : "-";
   std::optional<Format> format;
@@ -284,8 +285,10 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
         return format == Format::Csv ? ExportCsv(cards, sink) : ExportVcards(cards, sink);
       };
       if (dest == "-") {
-        exportTo([&](std::string_view piece) { return bool(out.write(piece.data(), std::streamsize(piece.size()))); });
-        out << std::flush;
+        exportTo([&](std::string_view piece) {
+          if (!out.Write(piece)) status = dosfile::FileStatus::Failed("Export", "standard output", "write", errno);
+          return bool(status);
+        });
       } else {
         // Written in pieces into the temp file, which replaces DEST only
         // once all of it is there; a failed read removes the temp file.
@@ -311,16 +314,16 @@ int Export(const Arguments& a, std::ostream& out, std::ostream& err, dosfile::Fi
 
 }  // namespace
 
-int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+int RunTesport(const std::vector<std::string>& args, console::TextIn& in, console::TextOut& out, console::TextOut& err,
                dosfile::FileOps& ops) {
   try {
     if (args.empty()) throw UsageError{"tell it what to do: import, export, sync or --help"};
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-      out << kHelpText;
+      out.Write(kHelpText);
       return 0;
     }
     if (args[0] == "--version") {
-      out << "tesport " << Version() << "\n";
+      out.Write(std::string("tesport ").append(Version()) + "\n");
       return 0;
     }
     if (args[0] == "import") return Import(Parse(args, true), in, err, ops);
@@ -329,12 +332,12 @@ int RunTesport(const std::vector<std::string>& args, std::istream& in, std::ostr
     throw UsageError{"unknown command " + args[0]};
   } catch (const UsageError& e) {
     Tell(err, e.message);
-    err << "Try 'tesport --help'.\n";
+    err.Write("Try 'tesport --help'.\n");
     return 2;
   } catch (const std::bad_alloc&) {
     // Every file is written only once everything is made, so nothing is
     // written when memory runs out.
-    err << "tesport: out of memory; nothing written\n";
+    err.Write("tesport: out of memory; nothing written\n");
     return 1;
   }
 }

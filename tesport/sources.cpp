@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <istream>
 #include <iterator>
 
 #include "tesport/abook_reader.h"
@@ -114,7 +113,7 @@ Format DetectFormat(std::string_view bytes) {
 }
 
 SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                           std::istream& standardInput, dosfile::FileOps& ops) {
+                           console::TextIn& standardInput, dosfile::FileOps& ops) {
   SourceContacts out;
   out.notices = ReadSources(sources, format, standardInput, ops,
                             [&](Contact&& c) { out.contacts.push_back(std::move(c)); })
@@ -123,7 +122,7 @@ SourceContacts ReadSources(const std::vector<std::string>& sources, std::optiona
 }
 
 SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                        std::istream& standardInput, dosfile::FileOps& ops, const ContactSink& take,
+                        console::TextIn& standardInput, dosfile::FileOps& ops, const ContactSink& take,
                         std::size_t maxContacts) {
   SourcesRead result;
   Reading out{take, maxContacts, 0, result.notices};
@@ -133,8 +132,10 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
       std::string bytes;
       char piece[65536];
-      for (std::streamsize n; (n = standardInput.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+      for (long n; (n = standardInput.Read(piece, sizeof piece)) != 0;) {
+        if (n < 0) throw InputError("(standard input)", 0, std::strerror(errno));
         bytes.append(piece, std::size_t(n));
+      }
       ReadBytes("(standard input)", bytes, format, out);
       continue;
     }

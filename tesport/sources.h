@@ -6,11 +6,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/console/text_stream.h"
 #include "common/file_ops.h"
 #include "tesport/contact.h"
 #include "tesport/vcard_reader.h"
@@ -32,7 +32,7 @@ struct SourceContacts {
 // or device, or a folder where a file is expected (and the other way
 // round).
 SourceContacts ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                           std::istream& standardInput, dosfile::FileOps& ops);
+                           console::TextIn& standardInput, dosfile::FileOps& ops);
 
 // The same, each contact handed to `take` as soon as it is read instead of
 // being kept. Reading stops once more than `maxContacts` were read: `more`
@@ -43,7 +43,7 @@ struct SourcesRead {
   bool more = false;         // more than maxContacts
 };
 SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<Format> format,
-                        std::istream& standardInput, dosfile::FileOps& ops, const ContactSink& take,
+                        console::TextIn& standardInput, dosfile::FileOps& ops, const ContactSink& take,
                         std::size_t maxContacts = SIZE_MAX);
 
 // The format of bytes read from a file, from their content.

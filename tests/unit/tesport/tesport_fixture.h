@@ -25,8 +25,8 @@ struct RunResult {
 
 inline RunResult Tesport(std::vector<std::string> args, dosfile::FileOps& ops = dosfile::RealFileOps(),
                    const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
+  console::StringIn in(input);
+  console::StringOut out, err;
   int status = RunTesport(args, in, out, err, ops);
   return {status, out.str(), err.str()};
 }

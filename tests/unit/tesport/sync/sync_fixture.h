@@ -113,8 +113,8 @@ class SyncTest : public ::testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("ADDRESS");
     args.push_back("vdir");
-    std::istringstream in;
-    std::ostringstream out, err;
+    console::StringIn in;
+    console::StringOut out, err;
     int status = RunTesport(args, in, out, err, ops);
     return {status, out.str(), err.str()};
   }

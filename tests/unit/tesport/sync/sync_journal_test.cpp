@@ -117,8 +117,8 @@ TEST(SyncJournalTest, AnImportFinishesTheStepBeforeItReads) {
     if (!TwoFileStepPending("ADDRESS.$$S") || Bytes("ADDRESS.TSN") != step.notesAfter ||
         Bytes("ADDRESS.TSL") != step.cardBefore)
       continue;
-    std::istringstream in;
-    std::ostringstream out, err;
+    console::StringIn in;
+    console::StringOut out, err;
     ASSERT_EQ(RunTesport({"import", "new.vcf", "address"}, in, out, err, dosfile::RealFileOps()), 0) << err.str();
     EXPECT_FALSE(TwoFileStepPending("ADDRESS.$$S"));
     const std::string cards = *Bytes("ADDRESS.TSL");

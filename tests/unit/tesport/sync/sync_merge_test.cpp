@@ -107,8 +107,8 @@ TEST_F(SyncMergeTest, NewOnEitherSideIsCreatedOnTheOther) {
 TEST_F(SyncMergeTest, NewOnBothSidesMatchWhenTheyGiveTheSameCardElseBothAreKept) {
   // The same contact: a card and an export of it made elsewhere.
   WriteCards({Card(kAnn), Card({{"Dan Brown", "", "", "360 555 0400"}})});
-  std::ostringstream out, err;
-  std::istringstream in;
+  console::StringOut out, err;
+  console::StringIn in;
   ASSERT_EQ(RunTesport({"export", "ADDRESS", "vdir"}, in, out, err, dosfile::RealFileOps()), 0) << err.str();
   // And a different one on each side with the same name.
   WriteCards({Card(kAnn), Card({{"Dan Brown", "", "", "360 555 0400"}}), Card({{"Eve Adams", "", "", "360 555 0500"}})});

@@ -268,13 +268,13 @@ TEST_F(SyncTest, AWrongCommandLineIsAUsageError) {
       {"sync", "ADDRESS"}, {"sync", "--prefer", "both", "ADDRESS", "vdir"}, {"sync", "--prefer"},
       {"sync", "--force", "ADDRESS", "vdir"}, {"sync", "--prefer=local", "--prefer=remote", "ADDRESS", "vdir"}};
   for (const auto& args : cases) {
-    std::istringstream in;
-    std::ostringstream out, err;
+    console::StringIn in;
+    console::StringOut out, err;
     EXPECT_EQ(RunTesport(args, in, out, err, dosfile::RealFileOps()), 2) << args.back();
     EXPECT_NE(err.str().find("Try 'tesport --help'."), std::string::npos);
   }
-  std::istringstream in;
-  std::ostringstream out, err;
+  console::StringIn in;
+  console::StringOut out, err;
   EXPECT_EQ(RunTesport({"sync", "ADDRESS", "no-such-folder"}, in, out, err, dosfile::RealFileOps()), 1);
   EXPECT_FALSE(std::filesystem::exists("ADDRESS.TSL"));
 }
