@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -54,16 +55,18 @@ void CardStream::ReadCards() {
   at_ = 0;
 }
 
-// Decodes slot `slot` into note_, reading the window of slots from it on
-// when the one held lacks it.
+// Decodes slot `slot` into note_, reading a window of slots around it
+// when the one held lacks it: from it on after a slot below it, up to it
+// after one above it, so that slots in falling order share windows too.
 void CardStream::ReadNote(int slot) {
   if (slot == decoded_) return;
   if (noteFd_ >= 0 && (windowFirst_ == 0 || slot < windowFirst_ || slot >= windowFirst_ + kWindowSlots)) {
+    const int first = windowFirst_ != 0 && slot < windowFirst_ ? std::max(1, slot - kWindowSlots + 1) : slot;
     window_.resize(kWindowSlots * kNoteSlotSize);
-    ssize_t got = dosfile::PreadFully(ops_, noteFd_, window_.data(), window_.size(), off_t(slot - 1) * off_t(kNoteSlotSize));
+    ssize_t got = dosfile::PreadFully(ops_, noteFd_, window_.data(), window_.size(), off_t(first - 1) * off_t(kNoteSlotSize));
     if (got < 0) Fail(notePath_, errno);
     window_.resize(std::size_t(got));
-    windowFirst_ = slot;
+    windowFirst_ = first;
   }
   std::size_t at = std::size_t(slot - windowFirst_) * kNoteSlotSize;
   std::string_view bytes = at < window_.size() ? std::string_view(window_).substr(at, kNoteSlotSize) : std::string_view();
@@ -158,8 +161,9 @@ bool ExportVcards(CardStream& cards, const TextSink& sink) {
 }
 
 bool ExportCsv(CardStream& cards, const TextSink& sink) {
+  CsvRowWriter writer;
   return ExportInPieces(CsvExportHeader(), cards, sink, [&](std::string& out, const CardRecord& card, const NoteText* note) {
-    out += CardToCsvRow(card, note);
+    writer.Append(out, card, note);
   });
 }
 
