@@ -15,6 +15,13 @@
 namespace tessel::tesport {
 namespace {
 
+// Card bytes as UTF-8 (as CardTextToUtf8 gives them), into `out`, whose
+// room is reused.
+void Utf8Into(std::string& out, std::string_view bytes) {
+  out.clear();
+  cp437::AppendGlyphsUtf8(out, bytes);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -392,18 +399,18 @@ bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& 
                           std::all_of(place->region.begin(), place->region.end(), IsUpper)));
   bool byImport = imported || lines[2].label == "Street" || lines[3].label == "Locality";
   if (!(street || locality) || !(byImport || (locality && looks))) return false;
-  if (street) address.street = CardTextToUtf8(lines[2].bytes);
+  if (street) Utf8Into(address.street, lines[2].bytes);
   if (locality) {
     Address a = place ? *std::move(place) : SplitLocality(lines[3].bytes);
-    address.locality = CardTextToUtf8(a.locality);
-    address.region = CardTextToUtf8(a.region);
-    address.postalCode = CardTextToUtf8(a.postalCode);
-    address.country = CardTextToUtf8(a.country);
+    Utf8Into(address.locality, a.locality);
+    Utf8Into(address.region, a.region);
+    Utf8Into(address.postalCode, a.postalCode);
+    Utf8Into(address.country, a.country);
   }
   for (NoteEntry& e : entries)
     if (address.country.empty() && !e.used && e.label == "Country") {
       e.used = true;
-      address.country = CardTextToUtf8(e.value);
+      Utf8Into(address.country, e.value);
     }
   return true;
 }
@@ -498,16 +505,6 @@ CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   ReadCardFields(card, note, ThisYear(), f);
   return f;
 }
-
-namespace {
-
-// Card bytes as UTF-8 (as CardTextToUtf8 gives them), into `out`.
-void Utf8Into(std::string& out, std::string_view bytes) {
-  out.clear();
-  cp437::AppendGlyphsUtf8(out, bytes);
-}
-
-}  // namespace
 
 void ReadCardFields(const CardRecord& card, const NoteText* note, int year, CardFields& f) {
   f.Clear();

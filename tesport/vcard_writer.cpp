@@ -37,7 +37,7 @@ constexpr bool HasByte(uint64_t w, unsigned char b) {
 bool MayNeedEscape(const char* eight) {
   uint64_t w;
   std::memcpy(&w, eight, 8);
-  return HasByte(w, '\\') || HasByte(w, ',') || HasByte(w, ';') || HasByte(w, '\n');
+  return HasByte(w, '\\') | HasByte(w, ',') | HasByte(w, ';') | HasByte(w, '\n');  // no branch a byte
 }
 
 // Where the first eight bytes from `i` on that may hold a byte to escape
