@@ -23,11 +23,13 @@ void Utf8Into(std::string& out, std::string_view bytes) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Only the ASCII letters have a lower case here: the bytes are code page 437.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    if (AsciiLower(text[i]) != prefix[i]) return false;
   return true;
 }
 
@@ -58,7 +60,7 @@ std::string_view WithoutExtension(std::string_view text) {
     std::string_view tail = head.substr(head.size() - mark.size());
     bool same = true;
     for (std::size_t i = 0; i < mark.size(); ++i)
-      same = same && std::tolower(static_cast<unsigned char>(tail[i])) == mark[i];
+      same = same && AsciiLower(tail[i]) == mark[i];
     std::string_view number = TrimSpaces(head.substr(0, head.size() - mark.size()));
     // "x" and "#" may stand right after the number; a word needs a blank.
     bool apart = mark.size() == 1 || head[head.size() - mark.size() - 1] == ' ';

@@ -97,7 +97,7 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
   return file;
 }
 
-std::string CardUidMaker::Next(const CardRecord& card) {
+const std::string& CardUidMaker::Next(const CardRecord& card) {
   // FNV-1a, 64 bits, over the 35 bytes of line 1.
   uint64_t hash = 14695981039346656037ull;
   for (char c : card.Line(1)) {
@@ -105,10 +105,10 @@ std::string CardUidMaker::Next(const CardRecord& card) {
     hash *= 1099511628211ull;
   }
   int n = ++seen_[hash];
-  std::string uid = "tessel-0000000000000000";
-  for (std::size_t i = uid.size(); hash != 0; hash >>= 4) uid[--i] = "0123456789abcdef"[hash & 0xF];
-  if (n > 1) uid += '-' + std::to_string(n);
-  return uid;
+  uid_ = "tessel-0000000000000000";
+  for (std::size_t i = uid_.size(); hash != 0; hash >>= 4) uid_[--i] = "0123456789abcdef"[hash & 0xF];
+  if (n > 1) uid_ += '-' + std::to_string(n);
+  return uid_;
 }
 
 std::vector<std::string> CardUids(const std::vector<CardRecord>& cards) {

@@ -77,10 +77,12 @@ CardsWithNotes ReadCardsWithNotes(const std::string& cardFileArgument, dosfile::
 // a running number.
 class CardUidMaker {
  public:
-  std::string Next(const CardRecord& card);
+  // The card's UID, valid until the next call.
+  const std::string& Next(const CardRecord& card);
 
  private:
   std::unordered_map<uint64_t, int> seen_;  // each name line's hash, and the cards that had it
+  std::string uid_;
 };
 
 // The UIDs of all the cards, as CardUidMaker gives them.
