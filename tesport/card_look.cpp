@@ -35,6 +35,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  std::size_t end = line.size();
+  for (uint64_t w; end >= 8; end -= 8) {
+    std::memcpy(&w, line.data() + end - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end);
+}
+
 int ThisYear() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -107,14 +118,15 @@ bool LooksLikePhone(std::string_view text) {
   std::string_view number = WithoutExtension(text);
   if (number.empty() || !(IsDigit(number[0]) || number[0] == '+' || number[0] == '(')) return false;
   int digits = 0, letters = 0;
+  bool written = false;  // with a "+" or "-"
   for (char c : number) {
     if (IsDigit(c)) ++digits;
     else if (IsUpper(c)) ++letters;  // a vanity number: 1-800-FLOWERS
     else if (!IsPhoneMark(c)) return false;
+    else if (c == '+' || c == '-') written = true;
   }
   // A vanity number is as long as a number and written as one, with a
   // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
-  bool written = number.find_first_of("+-") != std::string_view::npos;
   bool shape = letters == 0 ? digits >= 5 : digits >= 3 && written && digits + letters >= 7 && digits + letters <= 12;
   return shape && !IsCardDate(text);
 }
@@ -248,19 +260,6 @@ std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::stri
 
 namespace {
 
-// The line without its trailing blanks, looked at eight bytes at a time
-// from the end: a note's lines are mostly blanks.
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ull;
-  std::size_t end = line.size();
-  for (uint64_t w; end >= 8; end -= 8) {
-    std::memcpy(&w, line.data() + end - 8, 8);
-    if (w != kBlanks) break;
-  }
-  while (end > 0 && line[end - 1] == ' ') --end;
-  return line.substr(0, end);
-}
-
 // The note's lines without trailing blanks, and how many of them there
 // are once the blank ones at the end are dropped.
 std::size_t TrimmedNoteLines(const NoteText& note, std::array<std::string_view, kNoteLineCount>& lines) {
@@ -355,7 +354,7 @@ CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries) {
   CardLines lines;
   for (int n = 1; n <= kLineCount; ++n) {
     CardLine& l = lines[std::size_t(n)];
-    std::string_view text = TrimSpaces(card.Line(n));
+    std::string_view text = TrimSpaces(WithoutTrailingBlanks(card.Line(n)));
     l.bytes = text;
     if (text.empty()) continue;
     for (NoteEntry& e : entries) {

@@ -69,6 +69,9 @@ std::string DateFromCard(std::string_view text, int currentYear);
 std::optional<Address> ReadLocalityLine(std::string_view line);
 // ReadLocalityLine, and a line of another form as the locality whole.
 Address SplitLocality(std::string_view line);
+// The line without its trailing blanks, looked at eight bytes at a time
+// from the end: card lines and note lines are mostly blanks.
+std::string_view WithoutTrailingBlanks(std::string_view line);
 // The year now, for reading two-digit years.
 int ThisYear();
 

@@ -377,8 +377,7 @@ void CsvRowWriter::Append(std::string& out, const CardRecord& card, const NoteTe
   while (!text_.empty() && text_.back() == '\n') text_.pop_back();
   put(text_);
   for (int n = 1; n <= kLineCount; ++n) {
-    std::string_view line = card.Line(n);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    const std::string_view line = WithoutTrailingBlanks(card.Line(n));
     text_.clear();
     cp437::AppendGlyphsUtf8(text_, line, kRawNul);
     put(text_);

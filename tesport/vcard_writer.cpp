@@ -156,8 +156,7 @@ void VcardWriter::Append(std::string& out, const CardRecord& card, const NoteTex
   if (!text_.empty()) AddText(out, "NOTE", text_);
   char name[] = "X-TESSEL-LINE0";
   for (int n = 1; n <= kLineCount; ++n) {
-    std::string_view line = card.Line(n);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    const std::string_view line = WithoutTrailingBlanks(card.Line(n));
     name[13] = char('0' + n);
     text_.clear();
     cp437::AppendGlyphsUtf8(text_, line, kRawNul);
