@@ -155,17 +155,21 @@ std::string DateFromCard(std::string_view text, int currentYear) {
   bool noYear = text.size() == 7;
   std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
   std::string_view rest = text.substr(noYear ? 1 : 2);  // "-mm-dd"
-  std::string monthDay = std::string(rest.substr(1, 2)) + std::string(rest.substr(4, 2));
-  if (noYear) return "--" + monthDay;
-  int yy = (year[0] - '0') * 10 + (year[1] - '0');
-  int full = currentYear - currentYear % 100 + yy;
-  if (full > currentYear) full -= 100;
-  return std::to_string(full) + monthDay;
+  std::string date;
+  if (noYear) {
+    date = "--";
+  } else {
+    int yy = (year[0] - '0') * 10 + (year[1] - '0');
+    int full = currentYear - currentYear % 100 + yy;
+    if (full > currentYear) full -= 100;
+    date = std::to_string(full);
+  }
+  return date.append(rest.substr(1, 2)).append(rest.substr(4, 2));
 }
 
 namespace {
 
-bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsDigit); }
 
 std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> parts;
