@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -27,41 +25,29 @@ constexpr auto kEscaped = [] {
 
 bool NeedsEscape(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
 
-// Whether any of the eight bytes of `w` is `b`.
-constexpr bool HasByte(uint64_t w, unsigned char b) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const uint64_t x = w ^ (kOnes * b);
-  return ((x - kOnes) & ~x & kHigh) != 0;
-}
-
-bool MayNeedEscape(const char* eight) {
-  uint64_t w;
-  std::memcpy(&w, eight, 8);
-  return HasByte(w, '\\') | HasByte(w, ',') | HasByte(w, ';') | HasByte(w, '\n');  // no branch a byte
-}
-
-// Where the first eight bytes from `i` on that may hold a byte to escape
-// start: most texts escape nothing, and are passed over a word at a time
-// (the last word read overlapping the one before it).
-std::size_t SkipPlain(std::string_view text, std::size_t i) {
-  for (; i + 8 <= text.size(); i += 8)
-    if (MayNeedEscape(text.data() + i)) return i;
-  if (i < text.size() && text.size() >= 8 && !MayNeedEscape(text.data() + text.size() - 8)) return text.size();
-  return i;
+// Whether the text escapes nothing (most do not): a test of every byte
+// without a branch, so that the compiler can do several at once.
+bool AllPlain(std::string_view text) {
+  bool any = false;
+  for (char c : text) any |= NeedsEscape(c);
+  return !any;
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  std::size_t from = 0;
-  for (std::size_t i = SkipPlain(text, 0); i < text.size(); i = SkipPlain(text, i)) {
-    for (const std::size_t end = std::min(i + 8, text.size()); i < end; ++i) {
-      if (!NeedsEscape(text[i])) continue;
-      out.append(text.substr(from, i - from));
-      out += '\\';
-      out += text[i] == '\n' ? 'n' : text[i];
-      from = i + 1;
-    }
+  if (AllPlain(text)) {
+    out.append(text.data(), text.size());
+    return;
   }
-  out.append(text.substr(from));
+  const char* from = text.data();
+  const char* const end = from + text.size();
+  for (const char* at = from; at != end; ++at) {
+    if (!NeedsEscape(*at)) continue;
+    out.append(from, std::size_t(at - from));
+    out += '\\';
+    out += *at == '\n' ? 'n' : *at;
+    from = at + 1;
+  }
+  out.append(from, std::size_t(end - from));
 }
 
 // Appends one content line folded, with its CRLF: cut at 75 octets (never
