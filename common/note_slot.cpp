@@ -13,13 +13,12 @@ NoteText DecodeNoteSlot(std::string_view slot) {
 void DecodeNoteSlotInto(std::string_view slot, NoteText& lines) {
   for (int j = 0; j < kNoteLineCount; ++j) {
     std::string& line = lines[std::size_t(j)];
-    line.assign(kNoteLineWidth, ' ');
     const std::size_t start = std::size_t(j) * kNoteLineSize;
     const std::size_t width = start < slot.size() ? std::min(kNoteLineWidth, slot.size() - start) : 0;
-    for (std::size_t i = 0; i < width; ++i) {
-      const unsigned char c = static_cast<unsigned char>(slot[start + i]);
-      line[i] = c < 32 ? ' ' : char(c);
-    }
+    line.assign(width > 0 ? slot.data() + start : "", width);
+    line.append(kNoteLineWidth - width, ' ');
+    // Control bytes read as blanks: a loop the compiler does many bytes at once.
+    for (char& c : line) c = static_cast<unsigned char>(c) < 32 ? ' ' : c;
   }
 }
 

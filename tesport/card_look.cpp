@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
+#include "common/cp437.h"
 #include "tesport/note_entries.h"
 #include "tesport/text_trim.h"
 #include "tesport/unicode_text.h"
@@ -12,16 +15,36 @@
 namespace tessel::tesport {
 namespace {
 
+// Card bytes as UTF-8 (as CardTextToUtf8 gives them), into `out`, whose
+// room is reused.
+void Utf8Into(std::string& out, std::string_view bytes) {
+  out.clear();
+  cp437::AppendGlyphsUtf8(out, bytes);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Only the ASCII letters have a lower case here: the bytes are code page 437.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    if (AsciiLower(text[i]) != prefix[i]) return false;
   return true;
 }
 
 }  // namespace
+
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  std::size_t end = line.size();
+  for (uint64_t w; end >= 8; end -= 8) {
+    std::memcpy(&w, line.data() + end - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end);
+}
 
 int ThisYear() {
   std::time_t now = std::time(nullptr);
@@ -48,7 +71,7 @@ std::string_view WithoutExtension(std::string_view text) {
     std::string_view tail = head.substr(head.size() - mark.size());
     bool same = true;
     for (std::size_t i = 0; i < mark.size(); ++i)
-      same = same && std::tolower(static_cast<unsigned char>(tail[i])) == mark[i];
+      same = same && AsciiLower(tail[i]) == mark[i];
     std::string_view number = TrimSpaces(head.substr(0, head.size() - mark.size()));
     // "x" and "#" may stand right after the number; a word needs a blank.
     bool apart = mark.size() == 1 || head[head.size() - mark.size() - 1] == ' ';
@@ -77,19 +100,33 @@ bool IsCardDate(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+bool IsPhoneMark(char c) {
+  switch (c) {
+    case ' ': case '+': case '-': case '(': case ')': case '.': case '/': return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool LooksLikePhone(std::string_view text) {
   text = TrimSpaces(text);
+  // A number starts the text: one without such a start is none.
+  if (text.empty() || !(IsDigit(text[0]) || text[0] == '+' || text[0] == '(')) return false;
   std::string_view number = WithoutExtension(text);
   if (number.empty() || !(IsDigit(number[0]) || number[0] == '+' || number[0] == '(')) return false;
   int digits = 0, letters = 0;
+  bool written = false;  // with a "+" or "-"
   for (char c : number) {
     if (IsDigit(c)) ++digits;
     else if (IsUpper(c)) ++letters;  // a vanity number: 1-800-FLOWERS
-    else if (std::string_view(" +-()./").find(c) == std::string_view::npos) return false;
+    else if (!IsPhoneMark(c)) return false;
+    else if (c == '+' || c == '-') written = true;
   }
   // A vanity number is as long as a number and written as one, with a
   // "+" or "-" ("1-800-FLOWERS", "+1 800 GO FEDEX"), unlike "100 USD CASH".
-  bool written = number.find_first_of("+-") != std::string_view::npos;
   bool shape = letters == 0 ? digits >= 5 : digits >= 3 && written && digits + letters >= 7 && digits + letters <= 12;
   return shape && !IsCardDate(text);
 }
@@ -118,17 +155,21 @@ std::string DateFromCard(std::string_view text, int currentYear) {
   bool noYear = text.size() == 7;
   std::string_view year = noYear ? std::string_view() : text.substr(0, 2);
   std::string_view rest = text.substr(noYear ? 1 : 2);  // "-mm-dd"
-  std::string monthDay = std::string(rest.substr(1, 2)) + std::string(rest.substr(4, 2));
-  if (noYear) return "--" + monthDay;
-  int yy = (year[0] - '0') * 10 + (year[1] - '0');
-  int full = currentYear - currentYear % 100 + yy;
-  if (full > currentYear) full -= 100;
-  return std::to_string(full) + monthDay;
+  std::string date;
+  if (noYear) {
+    date = "--";
+  } else {
+    int yy = (year[0] - '0') * 10 + (year[1] - '0');
+    int full = currentYear - currentYear % 100 + yy;
+    if (full > currentYear) full -= 100;
+    date = std::to_string(full);
+  }
+  return date.append(rest.substr(1, 2)).append(rest.substr(4, 2));
 }
 
 namespace {
 
-bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsDigit); }
 
 std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> parts;
@@ -140,27 +181,40 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
   }
 }
 
+// The first parts of the text cut at each `separator`, blanks trimmed,
+// into `parts`; the number of parts, which may be more than it holds.
+template <std::size_t N>
+std::size_t SplitFirst(std::string_view text, std::string_view separator, std::array<std::string_view, N>& parts) {
+  for (std::size_t n = 0;; ++n) {
+    std::size_t at = text.find(separator);
+    if (n < N) parts[n] = TrimSpaces(text.substr(0, at));
+    if (at == std::string_view::npos) return n + 1;
+    text.remove_prefix(at + separator.size());
+  }
+}
+
 // "QC H2X 1Y4" into region and postal code: the words before the first
 // one with a digit are the region, the rest (one or two words of letters,
 // digits and "-", three characters at least) the code.
 bool SplitRegionCode(std::string_view text, Address& a) {
-  std::vector<std::string_view> words;
-  for (std::string_view w : SplitAt(text, " "))
-    if (!w.empty()) words.push_back(w);
-  std::size_t first = 0;
-  while (first < words.size() && !HasDigit(words[first])) ++first;
-  auto join = [&](std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-      if (i > from) out += ' ';
-      out += words[i];
+  a.region.clear();
+  a.postalCode.clear();
+  std::size_t codeWords = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (codeWords == 0 && !HasDigit(word)) {
+      if (!a.region.empty()) a.region += ' ';
+      a.region += word;
+    } else {
+      if (codeWords++ > 0) a.postalCode += ' ';
+      a.postalCode += word;
     }
-    return out;
-  };
-  a.region = join(0, first);
-  a.postalCode = join(first, words.size());
+  }
   if (a.postalCode.empty()) return !a.region.empty();
-  if (words.size() - first > 2 || a.postalCode.size() < 3) return false;
+  if (codeWords > 2 || a.postalCode.size() < 3) return false;
   for (char c : a.postalCode)
     if (!IsDigit(c) && !IsAsciiLetter(c) && c != '-' && c != ' ') return false;
   return true;
@@ -169,12 +223,13 @@ bool SplitRegionCode(std::string_view text, Address& a) {
 }  // namespace
 
 std::optional<Address> ReadLocalityLine(std::string_view line) {
-  std::vector<std::string_view> parts = SplitAt(TrimSpaces(line), ", ");
+  std::array<std::string_view, 4> parts;  // more than three is no such line
+  const std::size_t count = SplitFirst(TrimSpaces(line), ", ", parts);
   Address a;
   a.locality = parts[0];
-  if (parts.size() == 1) return a;
-  if (parts.size() > 3 || parts[0].empty() || !SplitRegionCode(parts[1], a)) return std::nullopt;
-  if (parts.size() == 3) {
+  if (count == 1) return a;
+  if (count > 3 || parts[0].empty() || !SplitRegionCode(parts[1], a)) return std::nullopt;
+  if (count == 3) {
     if (parts[2].empty() || HasDigit(parts[2])) return std::nullopt;
     a.country = parts[2];
   }
@@ -207,16 +262,43 @@ std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::stri
   return out;
 }
 
-std::string NoteBytes(const NoteText& note) {
-  std::string out;
+namespace {
+
+// The note's lines without trailing blanks, and how many of them there
+// are once the blank ones at the end are dropped.
+std::size_t TrimmedNoteLines(const NoteText& note, std::array<std::string_view, kNoteLineCount>& lines) {
   std::size_t keep = 0;
-  std::vector<std::string_view> lines;
-  for (const std::string& line : note) {
-    std::string_view t = line;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    lines.push_back(t);
-    if (!t.empty()) keep = lines.size();
+  for (std::size_t i = 0; i < note.size(); ++i) {
+    lines[i] = WithoutTrailingBlanks(note[i]);
+    if (!lines[i].empty()) keep = i + 1;
   }
+  return keep;
+}
+
+}  // namespace
+
+void AppendNoteGlyphs(std::string& out, const NoteText& note, char32_t nulGlyph) {
+  // JoinNoteLines with the glyphs appended straight to `out`.
+  std::array<std::string_view, kNoteLineCount> lines;
+  const std::size_t keep = TrimmedNoteLines(note, lines);
+  for (std::size_t i = 0; i < keep; ++i) {
+    std::string_view t = lines[i];
+    if (i > 0) out += '\n';
+    for (std::size_t end; (end = t.find('\n')) != std::string_view::npos; t.remove_prefix(end + 1)) {
+      cp437::AppendGlyphsUtf8(out, t.substr(0, end), nulGlyph);
+      out += '\n';
+    }
+    cp437::AppendGlyphsUtf8(out, t, nulGlyph);
+  }
+}
+
+std::string NoteBytes(const NoteText& note) {
+  std::array<std::string_view, kNoteLineCount> lines;
+  const std::size_t keep = TrimmedNoteLines(note, lines);
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < keep; ++i) size += lines[i].size() + 1;
+  std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < keep; ++i) {
     if (i > 0) out += '\n';
     out += lines[i];
@@ -276,7 +358,7 @@ CardLines ReadLines(const CardRecord& card, std::vector<NoteEntry>& entries) {
   CardLines lines;
   for (int n = 1; n <= kLineCount; ++n) {
     CardLine& l = lines[std::size_t(n)];
-    std::string_view text = TrimSpaces(card.Line(n));
+    std::string_view text = TrimSpaces(WithoutTrailingBlanks(card.Line(n)));
     l.bytes = text;
     if (text.empty()) continue;
     for (NoteEntry& e : entries) {
@@ -322,18 +404,18 @@ bool ReadAddress(const CardLines& lines, bool imported, std::vector<NoteEntry>& 
                           std::all_of(place->region.begin(), place->region.end(), IsUpper)));
   bool byImport = imported || lines[2].label == "Street" || lines[3].label == "Locality";
   if (!(street || locality) || !(byImport || (locality && looks))) return false;
-  if (street) address.street = CardTextToUtf8(lines[2].bytes);
+  if (street) Utf8Into(address.street, lines[2].bytes);
   if (locality) {
     Address a = place ? *std::move(place) : SplitLocality(lines[3].bytes);
-    address.locality = CardTextToUtf8(a.locality);
-    address.region = CardTextToUtf8(a.region);
-    address.postalCode = CardTextToUtf8(a.postalCode);
-    address.country = CardTextToUtf8(a.country);
+    Utf8Into(address.locality, a.locality);
+    Utf8Into(address.region, a.region);
+    Utf8Into(address.postalCode, a.postalCode);
+    Utf8Into(address.country, a.country);
   }
   for (NoteEntry& e : entries)
     if (address.country.empty() && !e.used && e.label == "Country") {
       e.used = true;
-      address.country = CardTextToUtf8(e.value);
+      Utf8Into(address.country, e.value);
     }
   return true;
 }
@@ -406,39 +488,60 @@ std::string NoteWithoutTaken(const std::vector<std::string_view>& noteLines, con
 
 }  // namespace
 
+void CardFields::Clear() {
+  name.clear();
+  address.street.clear();
+  address.locality.clear();
+  address.region.clear();
+  address.postalCode.clear();
+  address.country.clear();
+  phones.clear();
+  phoneTypes.clear();
+  emails.clear();
+  urls.clear();
+  organisation.clear();
+  birthday.clear();
+  otherLines.clear();
+  note.clear();
+}
+
 CardFields ReadCardFields(const CardRecord& card, const NoteText* note) {
   CardFields f;
-  const int year = ThisYear();
+  ReadCardFields(card, note, ThisYear(), f);
+  return f;
+}
+
+void ReadCardFields(const CardRecord& card, const NoteText* note, int year, CardFields& f) {
+  f.Clear();
   std::string noteBytes = note ? NoteBytes(*note) : std::string();
   std::vector<std::string_view> noteLines = Lines(noteBytes);
   std::vector<NoteEntry> entries = ReadNoteEntries(noteLines);
   CardLines lines = ReadLines(card, entries);
   bool imported = LaidOutByImport(lines);
 
-  f.name = CardTextToUtf8(lines[1].bytes);
+  Utf8Into(f.name, lines[1].bytes);
   std::array<bool, kLineCount + 1> taken{};
   if (ReadAddress(lines, imported, entries, f.address)) taken[2] = taken[3] = true;
   // The organisation: memo 1 of an imported card, never a labelled text.
   const CardLine& memo1 = lines[6];
   if (memo1.kind == Kind::Text && (memo1.label == "Organisation" || (imported && EntryLabel(memo1.bytes).empty()))) {
-    f.organisation = CardTextToUtf8(memo1.bytes);
+    Utf8Into(f.organisation, memo1.bytes);
     taken[6] = true;
   }
   for (int n = 2; n <= kLineCount; ++n) {
-    std::string text = CardTextToUtf8(lines[std::size_t(n)].bytes);
-    switch (lines[std::size_t(n)].kind) {
-      case Kind::Phone: f.phones.push_back(text); f.phoneTypes.emplace_back(); break;
-      case Kind::Email: f.emails.push_back(text); break;
-      case Kind::Url: f.urls.push_back(text); break;
+    const CardLine& line = lines[std::size_t(n)];
+    switch (line.kind) {
+      case Kind::Phone: Utf8Into(f.phones.emplace_back(), line.bytes); f.phoneTypes.emplace_back(); break;
+      case Kind::Email: Utf8Into(f.emails.emplace_back(), line.bytes); break;
+      case Kind::Url: Utf8Into(f.urls.emplace_back(), line.bytes); break;
       case Kind::Date: f.birthday = Birthday(lines[9].bytes, entries, year); break;
-      case Kind::Text: if (!taken[std::size_t(n)]) f.otherLines.push_back(text); break;
+      case Kind::Text: if (!taken[std::size_t(n)]) Utf8Into(f.otherLines.emplace_back(), line.bytes); break;
       case Kind::None: break;
     }
   }
   TakeNoteEntries(entries, f);
   GivePhoneKinds(f.phoneTypes);
   if (note) f.note = NoteWithoutTaken(noteLines, entries);
-  return f;
 }
 
 }  // namespace tessel::tesport

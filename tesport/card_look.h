@@ -40,6 +40,9 @@ struct CardFields {
   std::string birthday;  // yyyymmdd, or --mmdd
   std::vector<std::string> otherLines;
   std::string note;      // the note's text, lines joined by "\n", blank ends dropped
+
+  // Empties every field, keeping the room the texts had.
+  void Clear();
 };
 
 // The kinds a phone without one gets on export, in card order, each once:
@@ -48,6 +51,9 @@ inline constexpr const char* kDefaultPhoneTypes[] = {"home", "cell", "work"};
 
 // `note` is null for a card without a note. Texts come out as UTF-8.
 CardFields ReadCardFields(const CardRecord& card, const NoteText* note);
+// The same into `fields`, with two-digit years read against `currentYear`
+// (see DateFromCard).
+void ReadCardFields(const CardRecord& card, const NoteText* note, int currentYear, CardFields& fields);
 
 bool LooksLikePhone(std::string_view text);
 bool LooksLikeEmail(std::string_view text);
@@ -63,6 +69,9 @@ std::string DateFromCard(std::string_view text, int currentYear);
 std::optional<Address> ReadLocalityLine(std::string_view line);
 // ReadLocalityLine, and a line of another form as the locality whole.
 Address SplitLocality(std::string_view line);
+// The line without its trailing blanks, looked at eight bytes at a time
+// from the end: card lines and note lines are mostly blanks.
+std::string_view WithoutTrailingBlanks(std::string_view line);
 // The year now, for reading two-digit years.
 int ThisYear();
 
@@ -73,5 +82,8 @@ std::string NoteBytes(const NoteText& note);
 // NoteBytes with each line converted by `convert` (CardTextToUtf8 or
 // BytesToRaw); the line ends stay "\n".
 std::string JoinNoteLines(const NoteText& note, std::string (*convert)(std::string_view));
+// The same with each line as its code page 437 glyphs (NUL as
+// `nulGlyph`), appended to `out`.
+void AppendNoteGlyphs(std::string& out, const NoteText& note, char32_t nulGlyph);
 
 }  // namespace tessel::tesport

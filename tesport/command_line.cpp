@@ -270,39 +270,43 @@ int Export(const Arguments& a, console::TextOut& out, console::TextOut& err, dos
     format = folder ? Format::Vdir : EndsWithNoCase(dest, ".csv") ? Format::Csv : Format::Vcard;
   }
   if (format == Format::Vdir && dest == "-") throw UsageError{"a vdir export needs a DEST folder"};
-  CardsWithNotes file;
+  dosfile::FileStatus status;
+  std::size_t n = 0;
   try {
-    file = ReadCardsWithNotes(a.positional[0], ops);
+    if (format == Format::Vdir) {
+      // Read whole first: a card file that cannot be read leaves the
+      // folder as it was.
+      CardsWithNotes file = ReadCardsWithNotes(a.positional[0], ops);
+      status = ExportVdir(file, dest, ops);
+      n = file.cards.size();
+    } else {
+      CardStream cards(a.positional[0], ops);
+      auto exportTo = [&](const TextSink& sink) {
+        return format == Format::Csv ? ExportCsv(cards, sink) : ExportVcards(cards, sink);
+      };
+      if (dest == "-") {
+        exportTo([&](std::string_view piece) {
+          if (!out.Write(piece)) status = dosfile::FileStatus::Failed("Export", "standard output", "write", errno);
+          return bool(status);
+        });
+      } else {
+        // Written in pieces into the temp file, which replaces DEST only
+        // once all of it is there; a failed read removes the temp file.
+        dosfile::SafeWriter writer(ops, "Export");
+        status = writer.Begin(dest);
+        if (status) exportTo([&](std::string_view piece) { return bool(status = writer.Write(piece)); });
+        if (status) status = writer.Commit();
+      }
+      n = cards.count();
+    }
   } catch (const InputError& e) {
     Tell(err, e.Message());
     return 1;
-  }
-  dosfile::FileStatus status;
-  if (format == Format::Vdir) {
-    status = ExportVdir(file, dest, ops);
-  } else {
-    auto exportTo = [&](const TextSink& sink) {
-      return format == Format::Csv ? ExportCsv(file, sink) : ExportVcards(file, sink);
-    };
-    if (dest == "-") {
-      exportTo([&](std::string_view piece) {
-        if (!out.Write(piece)) status = dosfile::FileStatus::Failed("Export", "standard output", "write", errno);
-        return bool(status);
-      });
-    } else {
-      // Written in pieces into the temp file, which replaces DEST only
-      // once all of it is there.
-      dosfile::SafeWriter writer(ops, "Export");
-      status = writer.Begin(dest);
-      if (status) exportTo([&](std::string_view piece) { return bool(status = writer.Write(piece)); });
-      if (status) status = writer.Commit();
-    }
   }
   if (!status) {
     Tell(err, "export failed: " + status.detail);
     return 1;
   }
-  std::size_t n = file.cards.size();
   Tell(err, std::to_string(n) + (n == 1 ? " card" : " cards") + " exported to " + (dest == "-" ? "standard output" : dest),
        false);
   return 0;

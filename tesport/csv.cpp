@@ -85,17 +85,25 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, char delimiter, const std::
   return rows;
 }
 
-std::string CsvField(std::string_view text, char delimiter) {
+void AppendCsvField(std::string& out, std::string_view text, char delimiter) {
   bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
   for (char c : text)
     if (c == delimiter || c == '"' || c == '\n' || c == '\r') quote = true;
-  if (!quote) return std::string(text);
-  std::string out = "\"";
+  if (!quote) {
+    out.append(text);
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+std::string CsvField(std::string_view text, char delimiter) {
+  std::string out;
+  AppendCsvField(out, text, delimiter);
   return out;
 }
 
@@ -103,7 +111,7 @@ std::string CsvLine(const std::vector<std::string>& fields, char delimiter) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += delimiter;
-    out += CsvField(fields[i], delimiter);
+    AppendCsvField(out, fields[i], delimiter);
   }
   out += "\r\n";
   return out;

@@ -25,6 +25,8 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, char delimiter, const std::
 // One field as written: in double quotes (inner quotes doubled) when it
 // holds the delimiter, a quote, a line end or blanks at either end.
 std::string CsvField(std::string_view text, char delimiter = ',');
+// The same, appended to `out`.
+void AppendCsvField(std::string& out, std::string_view text, char delimiter = ',');
 // A row of fields and its CRLF.
 std::string CsvLine(const std::vector<std::string>& fields, char delimiter = ',');
 

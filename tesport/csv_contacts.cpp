@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/cp437.h"
 #include "tesport/card_look.h"
 #include "tesport/csv.h"
 #include "tesport/text_trim.h"
@@ -311,15 +312,17 @@ CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName) {
 
 namespace {
 
-constexpr int kPhoneColumns = 4;
-constexpr int kEmailColumns = 3;
+constexpr std::size_t kPhoneColumns = 4;
+constexpr std::size_t kEmailColumns = 3;
+// NUL in the raw columns, as BytesToRaw writes it.
+constexpr char32_t kRawNul = 0x2400;
 
 }  // namespace
 
 std::string CsvExportHeader() {
   std::vector<std::string> h = {"Name", "Street", "City", "State", "Postal Code", "Country"};
-  for (int i = 1; i <= kPhoneColumns; ++i) h.push_back("Phone " + std::to_string(i));
-  for (int i = 1; i <= kEmailColumns; ++i) h.push_back("E-mail " + std::to_string(i));
+  for (std::size_t i = 1; i <= kPhoneColumns; ++i) h.push_back("Phone " + std::to_string(i));
+  for (std::size_t i = 1; i <= kEmailColumns; ++i) h.push_back("E-mail " + std::to_string(i));
   for (const char* name : {"Organization", "Birthday", "Web Page", "Notes"}) h.push_back(name);
   for (int n = 1; n <= kLineCount; ++n) h.push_back("X-TESSEL-LINE" + std::to_string(n));
   h.push_back("X-TESSEL-NOTE");
@@ -328,40 +331,62 @@ std::string CsvExportHeader() {
 }
 
 std::string CardToCsvRow(const CardRecord& card, const NoteText* note) {
-  CardFields f = ReadCardFields(card, note);
-  std::vector<std::string> row = {f.name, f.address.street, f.address.locality, f.address.region,
-                                  f.address.postalCode, f.address.country};
-  std::vector<std::string> rest;
-  auto spread = [&](const std::vector<std::string>& values, int columns, const char* label) {
-    for (int i = 0; i < columns; ++i) row.push_back(std::size_t(i) < values.size() ? values[std::size_t(i)] : "");
-    for (std::size_t i = std::size_t(columns); i < values.size(); ++i) rest.push_back(label + values[i]);
+  std::string out;
+  CsvRowWriter().Append(out, card, note);
+  return out;
+}
+
+CsvRowWriter::CsvRowWriter() : year_(ThisYear()) {}
+
+void CsvRowWriter::Append(std::string& out, const CardRecord& card, const NoteText* note) {
+  ReadCardFields(card, note, year_, fields_);
+  const CardFields& f = fields_;
+  bool first = true;
+  auto put = [&](std::string_view field) {
+    if (!first) out += ',';
+    first = false;
+    AppendCsvField(out, field);
   };
-  spread(f.phones, kPhoneColumns, "Phone: ");
-  spread(f.emails, kEmailColumns, "E-mail: ");
-  std::string birthday = f.birthday;
-  if (birthday.size() == 8 && birthday[0] != '-')
-    birthday = birthday.substr(0, 4) + "-" + birthday.substr(4, 2) + "-" + birthday.substr(6, 2);
-  else if (birthday.size() == 6)
-    birthday = "--" + birthday.substr(2, 2) + "-" + birthday.substr(4, 2);
-  row.push_back(f.organisation);
-  row.push_back(birthday);
-  std::string urls;
-  for (std::size_t i = 0; i < f.urls.size(); ++i) (i == 0 ? urls : rest.emplace_back("URL: ")) += f.urls[i];
-  row.push_back(urls);
-  std::string notes;
-  for (const std::string& line : f.otherLines) notes += line + "\n";
-  for (const std::string& line : rest) notes += line + "\n";
-  if (!f.note.empty()) notes += (notes.empty() ? "" : "\n") + f.note;
-  while (!notes.empty() && notes.back() == '\n') notes.pop_back();
-  row.push_back(notes);
+  put(f.name);
+  for (std::string_view part : {f.address.street, f.address.locality, f.address.region, f.address.postalCode,
+                                f.address.country})
+    put(part);
+  // So many phones and e-mails have columns; the others go to the notes.
+  auto columns = [&](const std::vector<std::string>& values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put(i < values.size() ? std::string_view(values[i]) : "");
+  };
+  columns(f.phones, kPhoneColumns);
+  columns(f.emails, kEmailColumns);
+  put(f.organisation);
+  const std::string& b = f.birthday;  // yyyymmdd or --mmdd, written yyyy-mm-dd or --mm-dd
+  text_.clear();
+  if (b.size() == 8 && b[0] != '-') text_.append(b, 0, 4).append("-").append(b, 4, 2).append("-").append(b, 6, 2);
+  else if (b.size() == 6) text_.append("--").append(b, 2, 2).append("-").append(b, 4, 2);
+  else text_ = b;
+  put(text_);
+  put(f.urls.empty() ? std::string_view() : std::string_view(f.urls[0]));
+  text_.clear();
+  for (const std::string& line : f.otherLines) text_.append(line).append("\n");
+  auto rest = [&](const std::vector<std::string>& values, std::size_t from, std::string_view label) {
+    for (std::size_t i = from; i < values.size(); ++i) text_.append(label).append(values[i]).append("\n");
+  };
+  rest(f.phones, kPhoneColumns, "Phone: ");
+  rest(f.emails, kEmailColumns, "E-mail: ");
+  rest(f.urls, 1, "URL: ");
+  if (!f.note.empty()) text_.append(text_.empty() ? "" : "\n").append(f.note);
+  while (!text_.empty() && text_.back() == '\n') text_.pop_back();
+  put(text_);
   for (int n = 1; n <= kLineCount; ++n) {
-    std::string_view line = card.Line(n);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    row.push_back(BytesToRaw(line));
+    const std::string_view line = WithoutTrailingBlanks(card.Line(n));
+    text_.clear();
+    cp437::AppendGlyphsUtf8(text_, line, kRawNul);
+    put(text_);
   }
-  row.push_back(card.HasNote() && note ? JoinNoteLines(*note, BytesToRaw) : "");
-  row.push_back(card.HasNote() ? "" : std::to_string(card.noteNumber));
-  return CsvLine(row);
+  text_.clear();
+  if (card.HasNote() && note) AppendNoteGlyphs(text_, *note, kRawNul);
+  put(text_);
+  put(card.HasNote() ? std::string() : std::to_string(card.noteNumber));
+  out += "\r\n";
 }
 
 }  // namespace tessel::tesport

@@ -10,6 +10,7 @@
 
 #include "common/card.h"
 #include "common/note_slot.h"
+#include "tesport/card_look.h"
 #include "tesport/contact.h"
 
 namespace tessel::tesport {
@@ -47,5 +48,18 @@ CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName);
 // The header row of an export and the row of one card.
 std::string CsvExportHeader();
 std::string CardToCsvRow(const CardRecord& card, const NoteText* note);
+
+// Appends CSV rows card after card, its working room reused from one card
+// to the next, and the year for two-digit birthdays read once.
+class CsvRowWriter {
+ public:
+  CsvRowWriter();
+  void Append(std::string& out, const CardRecord& card, const NoteText* note);
+
+ private:
+  int year_;
+  std::string text_;  // a field being put together
+  CardFields fields_;
+};
 
 }  // namespace tessel::tesport
