@@ -1,7 +1,9 @@
 #include "tesport/card_layout.h"
 #include "tesport/text_trim.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "tesport/card_look.h"
@@ -42,11 +44,29 @@ std::string OneLine(std::string&& text) {
   return std::move(text);
 }
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
+// A value that is its own card text: printable ASCII, one line, single
+// blanks (most are). Its trimmed text, or nullopt for any other value.
+std::optional<std::string_view> PlainText(std::string_view utf8) {
+  const std::string_view text = TrimSpacesAndLineEnds(utf8);
+  // Eight bytes at a time: none from 0x80 on, none below 0x20, none 0x7F,
+  // and no blank after a blank (within the eight or across to the next).
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u, kLow = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t i = 0;
+  bool blankBefore = false;
+  for (uint64_t x; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&x, text.data() + i, 8);
+    if ((x | ((x - 0x20 * kOnes) & ~x) | (x + kOnes)) & kHigh) return std::nullopt;
+    const uint64_t y = x ^ (0x20 * kOnes);
+    const uint64_t blanks = ~(((y & kLow) + kLow) | y | kLow);  // the high bit of each blank byte
+    if ((blanks & (blanks >> 8)) || (blankBefore && (blanks & 0x80))) return std::nullopt;
+    blankBefore = (blanks >> 63) != 0;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < 32 || c >= 127 || (c == ' ' && blankBefore)) return std::nullopt;  // bytes from 0x80 on are negative
+    blankBefore = c == ' ';
+  }
+  return text;
 }
 
 // "line 4", "memo 2", as the report names a card line.
@@ -59,7 +79,9 @@ std::string LineName(int line) {
 // every text it had to change.
 class Layout {
  public:
-  Layout(ImportTally& tally, std::string contact) : tally_(tally), contact_(std::move(contact)) {
+  // `contact` names the contact in the changes listed; it outlives the
+  // layout.
+  Layout(ImportTally& tally, const std::string& contact) : tally_(tally), contact_(contact) {
     MakeBlank(card_.record);
     card_.record.SetLine(3, "");
   }
@@ -67,6 +89,10 @@ class Layout {
   // Puts a UTF-8 value on `line`; a value that does not fit is cut, counted
   // and written whole into the note under `label`.
   void Put(int line, std::string_view utf8, std::string_view label) {
+    if (std::optional<std::string_view> plain = PlainText(utf8); plain && plain->size() <= LineWidth(line)) {
+      card_.record.SetLine(line, *plain);
+      return;
+    }
     int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     card_.record.SetLine(line, text);
@@ -80,9 +106,13 @@ class Layout {
   }
   // A labelled value for the note (already code page 437).
   void Note(std::string_view label, std::string_view text) {
-    noteLines_ += std::string(label) + ": " + std::string(text) + "\n";
+    noteLines_.append(label).append(": ").append(text) += '\n';
   }
   void NoteUtf8(std::string_view label, std::string_view utf8) {
+    if (std::optional<std::string_view> plain = PlainText(utf8)) {
+      if (!plain->empty()) Note(label, *plain);
+      return;
+    }
     int replaced = tally_.charsReplaced;
     std::string text = OneLine(ToCardText(utf8, tally_));
     if (!text.empty()) Note(label, text);
@@ -121,7 +151,7 @@ class Layout {
   }
 
   ImportTally& tally_;
-  std::string contact_;
+  const std::string& contact_;
   ImportedCard card_;
   std::string noteLines_;
 };
@@ -133,14 +163,37 @@ std::string PhoneLabel(const Contact& c, std::size_t i) {
   return kind == "home" ? "Home phone" : kind == "work" ? "Work phone" : kind == "cell" ? "Mobile" : "Phone";
 }
 
+// The digits of a birthday's date (before any time), its "-"s left out:
+// how many characters that leaves, whether all are digits, and the first
+// eight of them.
+struct DateDigits {
+  explicit DateDigits(std::string_view birthday) {
+    for (char c : birthday.substr(0, birthday.find('T'))) {
+      if (c == '-') continue;
+      if (count < sizeof first) first[count] = c;
+      ++count;
+      allDigits = allDigits && c >= '0' && c <= '9';
+    }
+    allDigits = allDigits && count > 0;
+  }
+  // The digits from `from` (of 8) as "yy-mm-dd" or "yyyy-mm-dd": the year
+  // of `year` digits, then month and day.
+  std::string Dashed(std::size_t from, std::size_t year) const {
+    std::string out(first + from, year);
+    out.append(1, '-').append(first + 4, 2).append(1, '-').append(first + 6, 2);
+    return out;
+  }
+  std::size_t count = 0;
+  bool allDigits = true;
+  char first[8] = {};
+};
+
 // A birthday with its year (yyyymmdd, yyyy-mm-dd, with or without a
 // time) as yyyy-mm-dd; empty for any other text.
 std::string WholeDate(std::string_view birthday) {
-  std::string digits;
-  for (char c : birthday.substr(0, birthday.find('T')))
-    if (c != '-') digits += c;
-  if (digits.size() != 8 || !AllDigits(digits) || birthday.starts_with("--")) return {};
-  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  const DateDigits d(birthday);
+  if (d.count != 8 || !d.allDigits || birthday.starts_with("--")) return {};
+  return d.Dashed(0, 4);
 }
 
 std::string AddressText(const Address& a) {
@@ -196,21 +249,22 @@ ImportedCard LayOutRaw(const RawCard& raw, ImportTally& tally, const std::string
 }  // namespace
 
 std::string LocalityLine(const Address& a) {
-  std::string tail = a.region;
-  if (!a.postalCode.empty()) tail += (tail.empty() ? "" : " ") + a.postalCode;
-  if (a.locality.empty()) return tail;
-  return tail.empty() ? a.locality : a.locality + ", " + tail;
+  std::string line;
+  line.reserve(a.locality.size() + a.region.size() + a.postalCode.size() + 3);
+  line.append(a.locality);
+  if (!a.locality.empty() && (!a.region.empty() || !a.postalCode.empty())) line.append(", ");
+  line.append(a.region);
+  if (!a.region.empty() && !a.postalCode.empty()) line += ' ';
+  line.append(a.postalCode);
+  return line;
 }
 
 std::string BirthdayText(std::string_view birthday) {
-  std::string digits;
-  std::string_view date = birthday.substr(0, birthday.find('T'));
-  bool noYear = date.starts_with("--");
-  for (char c : date)
-    if (c != '-') digits += c;
-  if (!AllDigits(digits)) return std::string(birthday);
-  if (noYear && digits.size() == 4) return "--" + digits.substr(0, 2) + "-" + digits.substr(2, 2);
-  if (!noYear && digits.size() == 8) return digits.substr(2, 2) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  const DateDigits d(birthday);
+  const bool noYear = birthday.substr(0, birthday.find('T')).starts_with("--");
+  if (!d.allDigits) return std::string(birthday);
+  if (noYear && d.count == 4) return std::string("--").append(d.first, 2).append(1, '-').append(d.first + 2, 2);
+  if (!noYear && d.count == 8) return d.Dashed(2, 2);
   return std::string(birthday);
 }
 
@@ -245,15 +299,20 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
 }
 
 ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
-  std::string where = c.source;
-  if (c.line > 0) where += ':' + std::to_string(c.line);
+  std::string where;
+  where.reserve(c.source.size() + 12);
+  where.append(c.source);
+  if (c.line > 0) where.append(1, ':').append(std::to_string(c.line));
   if (c.raw) {
     return LayOutRaw(*c.raw, tally, where);
   }
-  std::string name = c.name;
-  if (name.empty()) name = !c.organisation.empty() ? c.organisation : !c.emails.empty() ? c.emails[0]
-                           : !c.phones.empty() ? c.phones[0] : "";
-  std::string label = (name.empty() ? std::string("(no name)") : name) + " (" + where + ")";
+  std::string_view name = c.name;
+  if (name.empty() && !c.organisation.empty()) name = c.organisation;
+  else if (name.empty() && !c.emails.empty()) name = c.emails[0];
+  else if (name.empty() && !c.phones.empty()) name = c.phones[0];
+  std::string label;
+  label.reserve(name.size() + where.size() + 12);
+  label.append(name.empty() ? std::string_view("(no name)") : name).append(" (").append(where) += ')';
   Layout layout(tally, label);
   layout.Put(1, name, "Name");
   if (!c.addresses.empty()) {
@@ -261,9 +320,13 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     layout.Put(2, a.street, "Street");
     std::string locality = LocalityLine(a);
     std::string withCountry = locality.empty() ? a.country : a.country.empty() ? locality : locality + ", " + a.country;
-    ImportTally probe;  // counted when the value is placed
-    probe.transliterate = tally.transliterate;
-    if (OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth) {
+    auto fits = [&] {
+      if (std::optional<std::string_view> plain = PlainText(withCountry)) return plain->size() <= kFieldWidth;
+      ImportTally probe;  // counted when the value is placed
+      probe.transliterate = tally.transliterate;
+      return OneLine(ToCardText(withCountry, probe)).size() <= kFieldWidth;
+    };
+    if (fits()) {
       layout.Put(3, withCountry, "Locality");
     } else {
       layout.Put(3, locality, "Locality");
@@ -282,7 +345,10 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
     // them as another century, the note keeps the whole date.
     std::string whole = WholeDate(c.birthday);
     std::string digits = whole.empty() ? "" : whole.substr(0, 4) + whole.substr(5, 2) + whole.substr(8, 2);
-    if (!whole.empty() && DateFromCard(text, ThisYear()) != digits) layout.NoteUtf8("Birthday", whole);
+    if (!whole.empty()) {
+      if (tally.thisYear == 0) tally.thisYear = ThisYear();
+      if (DateFromCard(text, tally.thisYear) != digits) layout.NoteUtf8("Birthday", whole);
+    }
   }
   for (std::size_t i = 2; i < c.phones.size(); ++i) layout.NoteUtf8(PhoneLabel(c, i), c.phones[i]);
   for (std::size_t i = 2; i < c.emails.size(); ++i) layout.NoteUtf8("E-mail", c.emails[i]);
@@ -291,7 +357,7 @@ ImportedCard LayOutContact(const Contact& c, ImportTally& tally) {
   for (const auto& [extraLabel, value] : c.extras) layout.NoteUtf8(extraLabel, value);
   layout.Text(c.note);
   ImportedCard card = layout.Finish();
-  card.label = label;
+  card.label = std::move(label);
   return card;
 }
 

@@ -195,7 +195,7 @@ int Import(const Arguments& a, console::TextIn& in, console::TextOut& err, dosfi
   const std::size_t maxContacts = std::size_t(kMaxCards) * (a.options.split ? kMaxSplitFiles : 2);
   ImportTally tally;
   tally.transliterate = a.transliterate;
-  std::vector<ImportedCard> cards;
+  HeldCards cards;
   // Room for the cards at once, so that they are never moved: no contact
   // takes fewer than about 32 bytes of its file, and reading stops past
   // maxContacts. Room not filled costs no memory.
@@ -204,7 +204,7 @@ int Import(const Arguments& a, console::TextIn& in, console::TextOut& err, dosfi
     struct stat st;
     if (ops.Stat(source, &st) == 0 && S_ISREG(st.st_mode)) expected += std::size_t(st.st_size) / 32;
   }
-  cards.reserve(std::min(expected, maxContacts + 1));
+  cards.records.reserve(std::min(expected, maxContacts + 1));
   SourcesRead read;
   try {
     read = ReadSources(
@@ -215,7 +215,7 @@ int Import(const Arguments& a, console::TextIn& in, console::TextOut& err, dosfi
           // photo only) makes no blank card; a card of an export stays as
           // it was.
           if (!contact.raw && HasNoText(card)) ++tally.contactsSkipped;
-          else cards.push_back(std::move(card));
+          else cards.Add(std::move(card));
         },
         maxContacts);
   } catch (const InputError& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -26,11 +27,12 @@ struct Part {
   std::optional<std::string> noteBytes;  // as on disk, when there is a note file
   int cards = 0;                     // cards already in the file
   int firstSlot = 0;                 // the last slot a card points at (new notes go after it)
-  std::vector<const ImportedCard*> added;
+  std::size_t firstAdded = 0;        // the index of its first new card
+  int added = 0;                     // new cards
   int newNotes = 0;
 
   bool Fits(bool withNote) const {
-    return cards + int(added.size()) < kMaxCards && (!withNote || firstSlot + newNotes < kMaxNotes);
+    return cards + added < kMaxCards && (!withNote || firstSlot + newNotes < kMaxNotes);
   }
 };
 
@@ -97,8 +99,9 @@ CardTarget SplitTarget(const CardTarget& first, int number) {
 
 struct FileWrite {
   std::string path;
-  std::string bytes;
-  std::optional<std::string> old;  // what was there (nullopt: no file)
+  // Writes the new content into the temp file, piece by piece.
+  std::function<dosfile::FileStatus(dosfile::SafeWriter&)> content;
+  const std::string* old = nullptr;  // what was there (null: no file)
   std::string tempName;
 };
 
@@ -145,7 +148,7 @@ dosfile::FileStatus WriteAll(const std::vector<FileWrite>& writes, dosfile::File
     if (!status) break;
     temps[i] = std::make_unique<dosfile::SafeWriter>(ops, "Import");
     status = temps[i]->Begin(writes[i].path, writes[i].tempName);
-    if (status) status = temps[i]->Write(writes[i].bytes);
+    if (status) status = writes[i].content(*temps[i]);
     // Only a hint to start writing back now: a failure shows in the fsync.
     if (status) ops.StartWriteback(temps[i]->descriptor());
   }
@@ -193,7 +196,76 @@ std::string ChangesReport(const ImportTally& tally) {
   return out;
 }
 
-ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTally& tally,
+namespace {
+
+// A file's pieces written into its temp file through one buffer: a small
+// file takes one write, a large piece goes straight through.
+class PieceWriter {
+ public:
+  explicit PieceWriter(dosfile::SafeWriter& writer) : writer_(writer) {}
+
+  void Add(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kBuffer) Flush();
+    if (!status_) return;
+    if (bytes.size() >= kBuffer) {
+      status_ = writer_.Write(bytes);
+    } else {
+      if (buffer_.empty()) buffer_.reserve(kBuffer);
+      buffer_.append(bytes);
+    }
+  }
+  dosfile::FileStatus Finish() {
+    Flush();
+    return status_;
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 32768;
+
+  void Flush() {
+    if (status_ && !buffer_.empty()) status_ = writer_.Write(buffer_);
+    buffer_.clear();
+  }
+
+  dosfile::SafeWriter& writer_;
+  std::string buffer_;
+  dosfile::FileStatus status_ = dosfile::FileStatus::Ok();
+};
+
+// The note file of a part: its old slots up to the first new one (blank
+// slots where the file was shorter), then the notes kept.
+dosfile::FileStatus WriteNotes(const Part& part, const HeldCards& cards, const std::vector<bool>& keepNote,
+                               dosfile::SafeWriter& writer) {
+  PieceWriter out(writer);
+  const std::string_view oldNotes = part.noteBytes ? std::string_view(*part.noteBytes) : std::string_view();
+  const std::size_t kept = std::min(oldNotes.size(), std::size_t(part.firstSlot) * kNoteSlotSize);
+  out.Add(oldNotes.substr(0, kept));
+  const std::string blank = BlankNoteSlot();
+  for (std::size_t slots = kept / kNoteSlotSize; slots < std::size_t(part.firstSlot); ++slots) out.Add(blank);
+  const std::size_t end = part.firstAdded + std::size_t(part.added);
+  NoteText note;
+  for (std::size_t n = 0; n < cards.notes.size(); ++n) {
+    const HeldCards::Noted& noted = cards.notes[n];
+    if (noted.card < part.firstAdded || noted.card >= end || !keepNote[n]) continue;
+    noted.note.UnpackInto(note);
+    out.Add(EncodeNoteSlot(note));
+  }
+  return out.Finish();
+}
+
+// The card file of a part: the old cards as read, then the new records as
+// they are held.
+dosfile::FileStatus WriteCards(const Part& part, const HeldCards& cards, dosfile::SafeWriter& writer) {
+  PieceWriter out(writer);
+  out.Add(part.cardBytes);
+  if (part.added > 0)
+    out.Add({reinterpret_cast<const char*>(&cards.records[part.firstAdded]), std::size_t(part.added) * kRecordSize});
+  return out.Finish();
+}
+
+}  // namespace
+
+ImportOutcome ImportCards(HeldCards& cards, const ImportTally& tally,
                           const std::string& cardFileArgument, const ImportOptions& options,
                           dosfile::FileOps& ops) {
   ImportOutcome outcome;
@@ -202,8 +274,7 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     std::list<CardLock> locks;  // one for each card file written, held to the end
     std::vector<Part> parts;
     parts.push_back(ReadPart(first, options, locks.emplace_back(ops), ops));
-    int withNotes = 0;
-    for (const ImportedCard& card : cards) withNotes += card.note ? 1 : 0;
+    const int withNotes = int(cards.notes.size());
     const Part& p0 = parts[0];
     const std::string firstName = first.CardPath();
     if (!options.split) {
@@ -222,15 +293,16 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
     }
     // Cards go into the parts in order; a part is full at 1201 cards or
     // 246 notes.
-    std::vector<bool> keepNote(cards.size(), false);
+    std::vector<bool> keepNote(cards.notes.size(), false);  // for each card with a note
+    std::size_t nextNote = 0;
     int nextNumber = 2;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-      const ImportedCard& card = cards[i];
-      bool note = card.note.has_value();
+      const bool hasNote = nextNote < cards.notes.size() && cards.notes[nextNote].card == i;
+      bool note = hasNote;
       if (note && !options.split && !parts.back().Fits(true)) {
         note = false;  // --drop-notes
         outcome.messages.push_back("note not kept (no room for more than " + std::to_string(kMaxNotes) +
-                                   " notes): " + card.label);
+                                   " notes): " + cards.notes[nextNote].label);
       }
       if (!parts.back().Fits(note)) {
         if (parts.size() == std::size_t(kMaxSplitFiles))
@@ -246,44 +318,38 @@ ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTa
           throw Refusal{"--split would write " + next.CardPath() + ", but it (or its note file or backup) is there "
                         "already; nothing written."};
         parts.push_back(ReadPart(next, options, locks.emplace_back(ops), ops));
+        parts.back().firstAdded = i;
       }
-      keepNote[i] = note;
-      parts.back().added.push_back(&card);
+      if (hasNote) keepNote[nextNote++] = note;
+      ++parts.back().added;
       if (note) ++parts.back().newNotes;
     }
 
     std::vector<FileWrite> writes;
     std::vector<std::pair<std::string, int>> summary;
-    std::size_t index = 0;
+    std::size_t note = 0;  // the next card with a note
     for (Part& part : parts) {
-      // Each file is made in one buffer of its final size.
-      std::string newCards;
-      newCards.reserve(part.cardBytes.size() + part.added.size() * kRecordSize);
-      newCards = part.cardBytes;
-      std::string newNotes;
-      if (part.newNotes > 0) {
-        newNotes.reserve(std::size_t(part.firstSlot + part.newNotes) * kNoteSlotSize);
-        const std::string_view oldNotes = part.noteBytes ? std::string_view(*part.noteBytes) : std::string_view();
-        newNotes.append(oldNotes.substr(0, std::size_t(part.firstSlot) * kNoteSlotSize));
-        while (newNotes.size() < std::size_t(part.firstSlot) * kNoteSlotSize) newNotes += BlankNoteSlot();
-      }
+      // The new cards point at the slots their notes get.
       int slot = part.firstSlot;
-      for (const ImportedCard* card : part.added) {
-        CardRecord record = card->record;
-        if (keepNote[index++]) {
-          record.noteNumber = uint8_t(kNoNoteNumber + ++slot);
-          newNotes += EncodeNoteSlot(card->note.Unpacked());
-        } else if (record.HasNote()) {
-          record.noteNumber = kNoNoteNumber;
-        }
-        newCards.append(record.Bytes());
+      const std::size_t end = part.firstAdded + std::size_t(part.added);
+      for (std::size_t i = part.firstAdded; i < end; ++i) {
+        CardRecord& record = cards.records[i];
+        const bool hasNote = note < cards.notes.size() && cards.notes[note].card == i;
+        if (hasNote && keepNote[note]) record.noteNumber = uint8_t(kNoNoteNumber + ++slot);
+        else if (record.HasNote()) record.noteNumber = kNoNoteNumber;
+        if (hasNote) ++note;
       }
-      if (part.newNotes > 0) writes.push_back({part.noteName, std::move(newNotes), part.noteBytes, ""});
+      if (part.newNotes > 0)
+        writes.push_back({part.noteName,
+                          [&part, &cards, &keepNote](dosfile::SafeWriter& writer) {
+                            return WriteNotes(part, cards, keepNote, writer);
+                          },
+                          part.noteBytes ? &*part.noteBytes : nullptr, ""});
       std::string cardPath = part.target.CardPath();
-      writes.push_back({cardPath, std::move(newCards),
-                        part.target.exists ? std::optional<std::string>(part.cardBytes) : std::nullopt,
-                        part.target.Path(kCardTempName)});
-      summary.emplace_back(cardPath, int(part.added.size()));
+      writes.push_back({cardPath,
+                        [&part, &cards](dosfile::SafeWriter& writer) { return WriteCards(part, cards, writer); },
+                        part.target.exists ? &part.cardBytes : nullptr, part.target.Path(kCardTempName)});
+      summary.emplace_back(cardPath, part.added);
     }
     if (cards.empty()) writes.clear();  // nothing to add: no file is touched
     dosfile::FileStatus status = WriteAll(writes, ops, outcome.messages);

@@ -31,8 +31,30 @@ struct ImportOutcome {
   std::vector<std::string> messages;  // for standard error, in order; the summary last when ok
 };
 
-// Appends `cards` to the card file named by `cardFileArgument`.
-ImportOutcome ImportCards(const std::vector<ImportedCard>& cards, const ImportTally& tally,
+// The cards an import adds, held compactly until they are written: the
+// records back to back, and only for a card with a note its packed note
+// and its label (a card is named on its own only when its note is not
+// kept).
+struct HeldCards {
+  struct Noted {
+    std::size_t card;  // index in `records`
+    HeldNote note;
+    std::string label;
+  };
+  std::vector<CardRecord> records;
+  std::vector<Noted> notes;  // in card order
+
+  void Add(ImportedCard&& card) {
+    if (card.note) notes.push_back({records.size(), std::move(card.note), std::move(card.label)});
+    records.push_back(card.record);
+  }
+  std::size_t size() const { return records.size(); }
+  bool empty() const { return records.empty(); }
+};
+
+// Appends `cards` to the card file named by `cardFileArgument`; their
+// note numbers are set to the slots they are given.
+ImportOutcome ImportCards(HeldCards& cards, const ImportTally& tally,
                           const std::string& cardFileArgument, const ImportOptions& options,
                           dosfile::FileOps& ops);
 

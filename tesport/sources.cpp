@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/file_names.h"
 #include "tesport/abook_reader.h"
 #include "tesport/csv_contacts.h"
 #include "tesport/vcard_reader.h"
@@ -24,15 +25,77 @@ bool IsFolder(const std::string& path, dosfile::FileOps& ops) {
   throw InputError(path, 0, std::strerror(errno));
 }
 
-std::string ReadFile(const std::string& path, dosfile::FileOps& ops) {
-  std::string bytes;
-  dosfile::FileStatus status = dosfile::ReadWholeFile(path, bytes, "Read", ops);
-  if (status) return bytes;
-  switch (status.errorNumber) {
-    case EINVAL: throw InputError(path, 0, "not a regular file (a named pipe or a device); nothing read from it");
-    case EISDIR: throw InputError(path, 0, "is a folder, not a file");
-    default: throw InputError(path, 0, std::strerror(status.errorNumber));
+// A file opened for reading (its name found without regard to case) and
+// closed once ReadThenClose is done with it.
+class FileSource : public ByteSource {
+ public:
+  FileSource(const std::string& path, dosfile::FileOps& ops) : path_(path), ops_(ops) {
+    std::string found;
+    if (LookUpNoCase("", path, found, ops) < 0) throw InputError(path, 0, std::strerror(errno));
+    dosfile::FileStatus status = dosfile::OpenRegularFile(found.empty() ? path : found, fd_, "Read", ops);
+    if (status) return;
+    switch (status.errorNumber) {
+      case EINVAL: throw InputError(path, 0, "not a regular file (a named pipe or a device); nothing read from it");
+      case EISDIR: throw InputError(path, 0, "is a folder, not a file");
+      default: throw InputError(path, 0, std::strerror(status.errorNumber));
+    }
   }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // Reads the file with `read`, then closes it, whatever the reading
+  // ends with.
+  template <typename Read>
+  void ReadThenClose(Read read) {
+    try {
+      read(*this);
+    } catch (...) {
+      ops_.Close(fd_);
+      throw;
+    }
+    ops_.Close(fd_);
+  }
+
+  std::size_t Read(char* into, std::size_t room) override {
+    const ssize_t got = dosfile::ReadFully(ops_, fd_, into, room);
+    if (got < 0) throw InputError(path_, 0, std::strerror(errno));
+    return std::size_t(got);
+  }
+
+ private:
+  const std::string& path_;
+  dosfile::FileOps& ops_;
+  int fd_ = -1;
+};
+
+// Standard input.
+class StandardInput : public ByteSource {
+ public:
+  explicit StandardInput(console::TextIn& in) : in_(in) {}
+  std::size_t Read(char* into, std::size_t room) override {
+    const long got = in_.Read(into, room);
+    if (got < 0) throw InputError("(standard input)", 0, std::strerror(errno));
+    return std::size_t(got);
+  }
+
+ private:
+  console::TextIn& in_;
+};
+
+// The first piece of a source, enough to tell its format.
+std::string FirstPiece(ByteSource& source) {
+  std::string piece(kReadPiece, '\0');
+  std::size_t got = 0;
+  for (std::size_t n; got < piece.size() && (n = source.Read(piece.data() + got, piece.size() - got)) > 0;) got += n;
+  piece.resize(got);
+  return piece;
+}
+
+// The rest of a source after `start`, all of it.
+std::string AllOf(std::string start, ByteSource& source) {
+  char piece[kReadPiece];
+  for (std::size_t n; (n = source.Read(piece, sizeof piece)) > 0;) start.append(piece, n);
+  return start;
 }
 
 bool IsVcardFileName(std::string_view name) {
@@ -81,6 +144,18 @@ void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Fo
   }
 }
 
+// A source whose content decides its format when none is given: a vCard
+// is read piece by piece, the other formats (and a start that tells
+// nothing yet) whole.
+void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
+  std::string start = FirstPiece(source);
+  if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
+    out.count += ReadVcards(std::move(start), source, name, out.take, out.Left());
+    return;
+  }
+  ReadBytes(name, AllOf(std::move(start), source), format, out);
+}
+
 void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   std::vector<std::string> names;
   if (ops.ListDirectory(folder, names) != 0) throw InputError(folder, 0, std::strerror(errno));
@@ -89,8 +164,9 @@ void ReadVdir(const std::string& folder, dosfile::FileOps& ops, Reading& out) {
   for (const std::string& name : names) {
     if (out.Full()) return;
     std::string path = folder + (folder.ends_with("/") ? "" : "/") + name;
-    std::string bytes = ReadFile(path, ops);
-    std::size_t read = ReadVcards(bytes, path, out.take, out.Left());
+    std::size_t read = 0;
+    FileSource(path, ops).ReadThenClose(
+        [&](FileSource& source) { read = ReadVcards(FirstPiece(source), source, path, out.take, out.Left()); });
     if (read == 0) throw InputError(path, 0, "holds no vCard");
     out.count += read;
   }
@@ -130,13 +206,8 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
     if (out.Full()) break;
     if (source == "-") {
       if (format == Format::Vdir) throw InputError("-", 0, "standard input cannot be a vdir folder");
-      std::string bytes;
-      char piece[65536];
-      for (long n; (n = standardInput.Read(piece, sizeof piece)) != 0;) {
-        if (n < 0) throw InputError("(standard input)", 0, std::strerror(errno));
-        bytes.append(piece, std::size_t(n));
-      }
-      ReadBytes("(standard input)", bytes, format, out);
+      StandardInput source(standardInput);
+      ReadSource("(standard input)", source, format, out);
       continue;
     }
     bool folder = IsFolder(source, ops);
@@ -147,7 +218,9 @@ SourcesRead ReadSources(const std::vector<std::string>& sources, std::optional<F
                                                              : std::strerror(errno));
     }
     if (folder) ReadVdir(source, ops, out);
-    else ReadBytes(source, ReadFile(source, ops), format, out);
+    else {
+      FileSource(source, ops).ReadThenClose([&](FileSource& file) { ReadSource(source, file, format, out); });
+    }
   }
   result.contacts = out.count;
   result.more = out.Full();

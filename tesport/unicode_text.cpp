@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/cp437.h"
@@ -154,6 +156,29 @@ void PlaceLatin(std::string& out, std::string_view latin) {
   }
 }
 
+// Places a text as it is, character by character, printable ASCII a run
+// at a time. With `stopAtLacking` it stops at the first character the code
+// page lacks and returns false, `out` and `tally` then part-way.
+bool PlaceAsIs(std::string_view text, std::string& out, ImportTally& tally, bool stopAtLacking) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] >= 32 && text[end] < 127) ++end;
+    out.append(text.substr(pos, end - pos));
+    pos = end;
+    if (pos == text.size()) break;
+    std::size_t start = pos;
+    char32_t cp = NextCodePoint(text, pos);
+    if (cp == '\r') {
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+      out += '\n';
+      continue;
+    }
+    if (stopAtLacking && Lacks(cp)) return false;
+    PlaceChar(out, cp, text.substr(start, pos - start), tally);
+  }
+  return true;
+}
+
 }  // namespace
 
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -176,6 +201,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 
 bool IsNormalUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
+    // Eight ASCII bytes at a time.
+    uint64_t eight;
+    if (pos + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
@@ -214,29 +245,22 @@ std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
 }
 
 std::string ToCardText(std::string_view utf8, ImportTally& tally) {
-  bool transform = false;
-  if (tally.transliterate)
-    for (std::size_t pos = 0; pos < utf8.size() && !transform;) {
-      if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-        ++pos;  // no ASCII character is lacking
-        continue;
-      }
-      transform = Lacks(NextCodePoint(utf8, pos));
-    }
-  transform = transform && transliteration::Available();
-  std::string composed = transform ? transliteration::Composed(NormalizeUtf8(utf8)) : std::string();
-  std::string_view text = transform ? std::string_view(composed) : utf8;
   std::string out;
-  out.reserve(text.size());
+  out.reserve(utf8.size());
+  const int replaced = tally.charsReplaced;
+  // Most texts hold no letter the code page lacks: they are placed in one
+  // pass, which stops at the first such letter when there is a transform
+  // to read it into Latin.
+  if (PlaceAsIs(utf8, out, tally, tally.transliterate)) return out;
+  out.clear();
+  tally.charsReplaced = replaced;
+  if (!transliteration::Available()) {
+    PlaceAsIs(utf8, out, tally, false);
+    return out;
+  }
+  const std::string composed = transliteration::Composed(NormalizeUtf8(utf8));
+  const std::string_view text = composed;
   for (std::size_t pos = 0; pos < text.size();) {
-    if (!transform) {
-      // Printable ASCII stays as it is: the run of it at once.
-      std::size_t end = pos;
-      while (end < text.size() && text[end] >= 32 && text[end] < 127) ++end;
-      out.append(text.substr(pos, end - pos));
-      pos = end;
-      if (pos == text.size()) break;
-    }
     std::size_t start = pos;
     char32_t cp = NextCodePoint(text, pos);
     if (cp == '\r') {
@@ -244,7 +268,7 @@ std::string ToCardText(std::string_view utf8, ImportTally& tally) {
       out += '\n';
       continue;
     }
-    if (transform && IsWordChar(cp)) {
+    if (IsWordChar(cp)) {
       // The whole word goes through the transform when any of it needs to:
       // scripts are read by syllables and words, not letter by letter.
       int lacking = Lacks(cp) ? 1 : 0, other = Foreign(cp) ? 1 : 0;

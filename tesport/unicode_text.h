@@ -27,6 +27,9 @@ struct ImportTally {
   // Letters of other scripts read into Latin through ICU ("Any-Latin");
   // off, they become a close letter or "?" as the table below has them.
   bool transliterate = true;
+  // The year the import reads two-digit years against, looked up when
+  // first needed (0 until then).
+  int thisYear = 0;
   std::vector<TextChange> changes;
 };
 

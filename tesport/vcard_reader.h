@@ -28,6 +28,30 @@ using ContactSink = std::function<void(Contact&&)>;
 std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
                        std::size_t maxContacts = SIZE_MAX);
 
+// Where a reader gets its bytes, piece by piece.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `room` bytes into `into`: how many, 0 at the end. Throws
+  // InputError when the source cannot be read.
+  virtual std::size_t Read(char* into, std::size_t room) = 0;
+};
+
+// The longest property, unfolded, that a card takes something from: one
+// longer is refused (InputError), so memory stays bounded whatever a file
+// holds. Properties no card takes (PHOTO, KEY …) are passed over, whatever
+// their length, without being held.
+inline constexpr std::size_t kMaxPropertyBytes = std::size_t(1) << 20;
+
+// The size of the pieces a source is read in.
+inline constexpr std::size_t kReadPiece = 32768;
+
+// The same from a source read in pieces: `start`, bytes already taken
+// from it, first (its room is then the reader's buffer). Only the piece in
+// hand and the property being read are held.
+std::size_t ReadVcards(std::string start, ByteSource& rest, const std::string& fileName,
+                       const ContactSink& take, std::size_t maxContacts = SIZE_MAX);
+
 // True when the text (after a byte-order mark and blank lines) begins with
 // BEGIN:VCARD.
 bool LooksLikeVcard(std::string_view bytes);

@@ -31,7 +31,7 @@ expect() {  # expect WHAT STATUS MESSAGE -- COMMAND...
   grep -qF -- "$message" err || fail "$what: no \"$message\" on standard error: $(head -c 300 err)"
   [ ! -s out ] || fail "$what: wrote $(stat -c %s out) bytes to standard output"
   local left
-  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e out -e err || true)
+  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e note.vcf -e out -e err || true)
   [ -z "$left" ] || fail "$what: left files: $left"
 }
 
@@ -52,10 +52,32 @@ expect "tesport, a million contacts with --drop-notes" 1 "would hold 2403 or mor
 expect "tesport, a million contacts with --split" 1 \
   "the sources hold more than 60050 contacts, which would need more than 50 card files, the most --split writes; nothing written" -- \
   "$build/tesport" import --split million.vcf address
-# The limit reached early: the memory that runs out is a message too.
+# The limit reached early: the memory that runs out is a message too. The
+# import reads its sources in pieces and holds 256 bytes a card, so 10 MB
+# is past what a small import needs and short of the 60051 cards of a
+# full --split.
 if [ ${#limit[@]} -gt 0 ]; then
-  limit=(prlimit --as=60000000)
-  expect "tesport, a million contacts in 60 MB" 1 "out of memory; nothing written" -- \
+  limit=(prlimit --as=10000000)
+  expect "tesport, a million contacts in 10 MB" 1 "out of memory; nothing written" -- \
     "$build/tesport" import --split million.vcf address
 fi
-echo "memory bound: page bomb and a million contacts refused, nothing written"
+# A vCard is read in pieces: a photo of 64 MB in one line is passed over
+# within 10 MB; a note of 2 MB, a property a card takes, is refused past
+# its bound of 1 MiB.
+python3 - <<'PY'
+with open("photo.vcf", "w") as f:
+    f.write("BEGIN:VCARD\r\nFN:Photographed\r\nPHOTO;ENCODING=b;TYPE=JPEG:" + "A" * (64 << 20) +
+            "\r\nTEL:555 0101\r\nEND:VCARD\r\n")
+with open("note.vcf", "w") as f:
+    f.write("BEGIN:VCARD\r\nFN:Noted\r\nNOTE:" + "n" * (2 << 20) + "\r\nEND:VCARD\r\n")
+PY
+got=0
+"${limit[@]}" "$build/tesport" import photo.vcf photo >out 2>err || got=$?
+[ "$got" -eq 0 ] || fail "tesport, a photo of 64 MB: exit status $got: $(head -c 300 err)"
+grep -qF "1 card added to PHOTO.TSL" err || fail "tesport, a photo of 64 MB: $(head -c 300 err)"
+[ "$(stat -c %s PHOTO.TSL)" -eq 256 ] || fail "tesport, a photo of 64 MB: PHOTO.TSL is not one card"
+rm -f photo.vcf PHOTO.TSL
+expect "tesport, a note of 2 MB" 1 "note.vcf:3: a property longer than 1048576 bytes: NOTE:nnnn" -- \
+  "$build/tesport" import note.vcf address
+rm -f note.vcf
+echo "memory bound: page bomb and a million contacts refused, nothing written; a huge photo passed over"
