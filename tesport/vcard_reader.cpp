@@ -762,23 +762,25 @@ class PhysicalLines {
 // text not held.
 // A logical line being read: a view of its one physical line as long as
 // the bytes in hand hold it, else joined in a buffer reused from line to
-// line. At most kMaxPropertyBytes long.
+// line. At most kMaxPropertyBytes long: the rest of a longer one is
+// passed over as it is read.
 class LogicalLine {
  public:
-  LogicalLine(const std::string& fileName) : fileName_(fileName) {}
-
   void Start(std::string_view text, int number) {
     view_ = {};
     joined_.clear();
     isJoined_ = false;
+    full_ = false;
     number_ = number;
-    Bound(text);
-    view_ = text;
+    view_ = Fit(text);
+    if (full_) view_.remove_suffix(UnfinishedLetter(view_));
   }
   void Append(std::string_view text) {
-    Bound(text);
+    if (full_) return;
+    text = Fit(text);
     Keep();
     joined_.append(text);
+    if (full_) joined_.resize(joined_.size() - UnfinishedLetter(joined_));
   }
   void PopBack() {
     Keep();
@@ -794,28 +796,38 @@ class LogicalLine {
   int Number() const { return number_; }
 
  private:
-  // Refuses a line that `more` would make longer than the bound.
-  void Bound(std::string_view more) const {
-    if (Text().size() + more.size() > kMaxPropertyBytes) [[unlikely]]
-      Refuse(Text().empty() ? more : Text());
+  // As much of `more` as the bound leaves room for; past it the line is
+  // full.
+  std::string_view Fit(std::string_view more) {
+    const std::size_t room = kMaxPropertyBytes - Text().size();
+    if (more.size() <= room) [[likely]]
+      return more;
+    full_ = true;
+    return more.substr(0, room);
   }
-  [[noreturn]] void Refuse(std::string_view start) const {
-    throw InputError(fileName_, number_,
-                     "a property longer than " + std::to_string(kMaxPropertyBytes) + " bytes: " +
-                         std::string(start.substr(0, 40)));
+  // The bytes at the end of a line cut at the bound that begin a UTF-8
+  // letter the cut left unfinished (0 when it ends with a whole one).
+  static std::size_t UnfinishedLetter(std::string_view text) {
+    for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      return length > back ? back : 0;
+    }
+    return 0;
   }
 
-  const std::string& fileName_;
   std::string_view view_;
   std::string joined_;
   bool isJoined_ = false;
+  bool full_ = false;  // the bound was reached: the rest is passed over
   int number_ = 0;
 };
 
 std::size_t ReadLogicalLines(PhysicalLines& lines, const std::string& fileName, const ContactSink& take,
                              std::size_t maxContacts) {
   CardReader reader(fileName, take, maxContacts);
-  LogicalLine logical(fileName);
+  LogicalLine logical;
   bool started = false, softBreak = false, passedOver = false, inPart = false;
   int number = 1;
   PhysicalLines::Line line;

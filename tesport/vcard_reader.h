@@ -37,10 +37,11 @@ class ByteSource {
   virtual std::size_t Read(char* into, std::size_t room) = 0;
 };
 
-// The longest property, unfolded, that a card takes something from: one
-// longer is refused (InputError), so memory stays bounded whatever a file
-// holds. Properties no card takes (PHOTO, KEY …) are passed over, whatever
-// their length, without being held.
+// The most of a property, unfolded, that a card takes something from:
+// the rest of a longer one is passed over (a card and its note hold far
+// less, so the value is cut all the same), and memory stays bounded
+// whatever a file holds. Properties no card takes (PHOTO, KEY …) are
+// passed over, whatever their length, without being held.
 inline constexpr std::size_t kMaxPropertyBytes = std::size_t(1) << 20;
 
 // The size of the pieces a source is read in.

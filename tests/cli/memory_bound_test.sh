@@ -31,7 +31,7 @@ expect() {  # expect WHAT STATUS MESSAGE -- COMMAND...
   grep -qF -- "$message" err || fail "$what: no \"$message\" on standard error: $(head -c 300 err)"
   [ ! -s out ] || fail "$what: wrote $(stat -c %s out) bytes to standard output"
   local left
-  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e note.vcf -e out -e err || true)
+  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e out -e err || true)
   [ -z "$left" ] || fail "$what: left files: $left"
 }
 
@@ -62,14 +62,15 @@ if [ ${#limit[@]} -gt 0 ]; then
     "$build/tesport" import --split million.vcf address
 fi
 # A vCard is read in pieces: a photo of 64 MB in one line is passed over
-# within 10 MB; a note of 2 MB, a property a card takes, is refused past
-# its bound of 1 MiB.
+# within 10 MB; a note of 64 MB, a property a card takes, is read up to its
+# bound of 1 MiB (and laid out, some 14 MB at the most) and cut on its card
+# like any long note, within 30 MB.
 python3 - <<'PY'
 with open("photo.vcf", "w") as f:
     f.write("BEGIN:VCARD\r\nFN:Photographed\r\nPHOTO;ENCODING=b;TYPE=JPEG:" + "A" * (64 << 20) +
             "\r\nTEL:555 0101\r\nEND:VCARD\r\n")
 with open("note.vcf", "w") as f:
-    f.write("BEGIN:VCARD\r\nFN:Noted\r\nNOTE:" + "n" * (2 << 20) + "\r\nEND:VCARD\r\n")
+    f.write("BEGIN:VCARD\r\nFN:Noted\r\nNOTE:" + "n" * (64 << 20) + "\r\nEND:VCARD\r\n")
 PY
 got=0
 "${limit[@]}" "$build/tesport" import photo.vcf photo >out 2>err || got=$?
@@ -77,7 +78,12 @@ got=0
 grep -qF "1 card added to PHOTO.TSL" err || fail "tesport, a photo of 64 MB: $(head -c 300 err)"
 [ "$(stat -c %s PHOTO.TSL)" -eq 256 ] || fail "tesport, a photo of 64 MB: PHOTO.TSL is not one card"
 rm -f photo.vcf PHOTO.TSL
-expect "tesport, a note of 2 MB" 1 "note.vcf:3: a property longer than 1048576 bytes: NOTE:nnnn" -- \
-  "$build/tesport" import note.vcf address
-rm -f note.vcf
-echo "memory bound: page bomb and a million contacts refused, nothing written; a huge photo passed over"
+got=0
+noteLimit=()
+[ ${#limit[@]} -eq 0 ] || noteLimit=(prlimit --as=30000000)
+"${noteLimit[@]}" "$build/tesport" import note.vcf noted >out 2>err || got=$?
+[ "$got" -eq 0 ] || fail "tesport, a note of 64 MB: exit status $got: $(head -c 300 err)"
+grep -qF "1 card added to NOTED.TSL; 1 text cut" err || fail "tesport, a note of 64 MB: $(head -c 300 err)"
+[ "$(stat -c %s NOTED.tsn)" -gt 0 ] || fail "tesport, a note of 64 MB: no note written"
+rm -f note.vcf NOTED.TSL NOTED.tsn
+echo "memory bound: page bomb and a million contacts refused, nothing written; a huge photo passed over, a huge note cut"

@@ -2,7 +2,7 @@
 // and wherever a line end, a fold, a soft break or a CR LF falls between
 // them, it reads the contacts of the same bytes read whole. A property no
 // card takes is passed over at any length; one that a card takes is held
-// up to a bound and refused past it.
+// up to a bound and cut there.
 #include <algorithm>
 
 #include "support/test_support.h"
@@ -118,28 +118,30 @@ TEST(VcardPieces, LinesLongerThanTheBufferAndLinesAroundItsEnd) {
   }
 }
 
-TEST(VcardPieces, APropertyACardTakesIsRefusedPastTheBoundAPassedOverOneIsNot) {
-  const std::size_t past = kMaxPropertyBytes + 1;
+TEST(VcardPieces, APropertyACardTakesIsCutAtTheBoundAPassedOverOneIsNotHeld) {
+  const std::size_t past = kMaxPropertyBytes + 1000;
+  std::string foldedName = "BEGIN:VCARD\r\nFN:";
+  for (std::size_t n = 0; n < past; n += 70) foldedName += std::string(70, 'f') + "\r\n ";
+  std::string letters;  // "NOTE:" and two-byte letters: the bound falls inside one
+  while (letters.size() < past) letters += "\xC3\xA9";
   const struct {
     const char* what;
-    std::string text;
-  } refused[] = {
-      {"a note in one line", "BEGIN:VCARD\r\nFN:x\r\nNOTE:" + std::string(past, 'n') + "\r\nEND:VCARD\r\n"},
-      {"a folded name", [&] {
-         std::string text = "BEGIN:VCARD\r\nFN:x\r\nFN:";
-         for (std::size_t n = 0; n < past; n += 70) text += std::string(70, 'f') + "\r\n ";
-         return text + "\r\nEND:VCARD\r\n";
-       }()},
+    std::string text, expected;
+  } cut[] = {
+      {"a note in one line", "BEGIN:VCARD\r\nFN:x\r\nNOTE:" + std::string(past, 'n') + "\r\nTEL:1\r\nEND:VCARD\r\n",
+       "p.vcf:1|x|||" + std::string(kMaxPropertyBytes - 5, 'n') + "|tel 1 "},
+      {"a folded name", foldedName + "\r\nTEL:2\r\nEND:VCARD\r\n",
+       "p.vcf:1|" + std::string(kMaxPropertyBytes - 3, 'f') + "||||tel 2 "},
+      {"a note of letters", "BEGIN:VCARD\r\nFN:y\r\nNOTE:" + letters + "\r\nEND:VCARD\r\n",
+       "p.vcf:1|y|||" + letters.substr(0, kMaxPropertyBytes - 6)},
   };
-  for (const auto& c : refused) {
-    for (bool pieces : {false, true}) {
-      try {
-        pieces ? InPieces(c.text, 0, kReadPiece) : Whole(c.text);
-        ADD_FAILURE() << c.what << " was read";
-      } catch (const InputError& e) {
-        EXPECT_EQ(e.line, 3) << c.what;
-        EXPECT_NE(e.Message().find("a property longer than 1048576 bytes"), std::string::npos) << e.Message();
-      }
+  for (const auto& c : cut) {
+    for (const std::vector<std::string>& read : {Whole(c.text), InPieces(c.text, 0, kReadPiece)}) {
+      ASSERT_EQ(read.size(), 1u) << c.what;
+      // Compared without printing a megabyte when they differ.
+      EXPECT_EQ(read[0].size(), c.expected.size()) << c.what;
+      EXPECT_TRUE(read[0] == c.expected) << c.what << ": " << read[0].substr(0, 60) << " ... "
+                                         << read[0].substr(read[0].size() - std::min<std::size_t>(read[0].size(), 20));
     }
   }
   // A photo of 8 MB, folded and in one line, is passed over unheld.
