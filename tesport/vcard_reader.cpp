@@ -331,21 +331,22 @@ void ForEachPart(std::string_view value, char separator, std::string& scratch, E
   }
 }
 
-// The first N parts of a structured value (missing ones empty),
-// unescaped: views of the value itself, or of `unescaped` for a part that
-// held an escape (its strings' room reused).
+// The first N components of a structured value (missing ones empty), as
+// written: views of the value with their escapes still in place, for
+// AppendValues to split at unescaped commas and unescape once.
 template <std::size_t N>
-void SplitParts(std::string_view value, char separator, std::array<std::string_view, N>& parts,
-                std::array<std::string, N>& unescaped, std::string& scratch) {
-  std::size_t n = 0;
-  ForEachPart(value, separator, scratch, [&](std::string_view part) {
-    if (n < N && part.data() == scratch.data()) {
-      unescaped[n].assign(part);
-      part = unescaped[n];
+void SplitParts(std::string_view value, char separator, std::array<std::string_view, N>& parts) {
+  std::size_t n = 0, start = 0;
+  for (std::size_t i = 0; i <= value.size() && n < N; ++i) {
+    if (i < value.size() && value[i] == '\\') {
+      ++i;  // the character escaped
+      continue;
     }
-    if (n < N) parts[n] = part;
-    ++n;
-  });
+    if (i == value.size() || value[i] == separator) {
+      parts[n++] = value.substr(start, i - start);
+      start = i + 1;
+    }
+  }
   for (; n < N; ++n) parts[n] = {};
 }
 
@@ -414,7 +415,6 @@ struct ContactBuilder {
   std::vector<bool> phonePref, emailPref, addressPref;
   std::string storage, scratch, text;  // reused from value to value
   std::array<std::string_view, 7> parts;  // of a structured value
-  std::array<std::string, 7> unescaped;
 
   // Empties the contact for the next one.
   void Start(const std::string& source, int line) {
@@ -451,7 +451,7 @@ struct ContactBuilder {
         AssignUnescapedTrimmed(contact.name, value, scratch);
         break;
       case Kind::kN: {
-        SplitParts(value, ';', parts, unescaped, scratch);
+        SplitParts(value, ';', parts);
         nameFromParts.clear();
         for (std::size_t i : {3, 1, 2, 0, 4}) AppendValues(nameFromParts, parts[i], " ", scratch);
         break;
@@ -510,7 +510,7 @@ struct ContactBuilder {
   }
 
   void AddAddress(const Property& p, std::string_view value) {
-    SplitParts(value, ';', parts, unescaped, scratch);
+    SplitParts(value, ';', parts);
     Address a;
     for (std::size_t i : {2, 1, 0}) AppendValues(a.street, parts[i], ", ", scratch);
     AppendValues(a.locality, parts[3], "", scratch);

@@ -80,6 +80,18 @@ TEST(ReadVcards, ReadsStructuredValues) {
   EXPECT_EQ(c.extras[0].second, "Annie, Ann");
 }
 
+// A component's escapes are undone once: an escaped backslash stays a
+// backslash (never the start of another escape), an escaped comma is part
+// of its value, an unescaped one parts two values.
+TEST(ReadVcards, UndoesTheEscapesOfAComponentOnce) {
+  Contact c = One(Card("ADR:;;C:\\\\new\\\\nest;Town\\\\,Shire;Apt 5\\,Floor 2;;;\r\nN:Sm\\\\nith;Ann\\,Marie;;;\r\n"));
+  ASSERT_EQ(c.addresses.size(), 1u);
+  EXPECT_EQ(c.addresses[0].street, "C:\\new\\nest");
+  EXPECT_EQ(c.addresses[0].locality, "Town\\, Shire");
+  EXPECT_EQ(c.addresses[0].region, "Apt 5,Floor 2");
+  EXPECT_EQ(c.name, "Ann,Marie Sm\\nith");
+}
+
 TEST(ReadVcards, AcceptsByteOrderMarkLfFilesAndPassesOverUnknownProperties) {
   std::string text =
       "\xEF\xBB\xBF" "BEGIN:VCARD\nVERSION:4.0\nFN:First\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\n"
