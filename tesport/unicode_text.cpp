@@ -156,6 +156,15 @@ void PlaceLatin(std::string& out, std::string_view latin) {
   }
 }
 
+// A CR (with the LF after it) placed as the one line break "\n"; false
+// for any other character.
+bool PlacedLineBreak(char32_t cp, std::string_view text, std::size_t& pos, std::string& out) {
+  if (cp != '\r') return false;
+  if (pos < text.size() && text[pos] == '\n') ++pos;
+  out += '\n';
+  return true;
+}
+
 // Places a text as it is, character by character, printable ASCII a run
 // at a time. With `stopAtLacking` it stops at the first character the code
 // page lacks and returns false, `out` and `tally` then part-way.
@@ -168,11 +177,7 @@ bool PlaceAsIs(std::string_view text, std::string& out, ImportTally& tally, bool
     if (pos == text.size()) break;
     std::size_t start = pos;
     char32_t cp = NextCodePoint(text, pos);
-    if (cp == '\r') {
-      if (pos < text.size() && text[pos] == '\n') ++pos;
-      out += '\n';
-      continue;
-    }
+    if (PlacedLineBreak(cp, text, pos, out)) continue;
     if (stopAtLacking && Lacks(cp)) return false;
     PlaceChar(out, cp, text.substr(start, pos - start), tally);
   }
@@ -263,11 +268,7 @@ std::string ToCardText(std::string_view utf8, ImportTally& tally) {
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t start = pos;
     char32_t cp = NextCodePoint(text, pos);
-    if (cp == '\r') {
-      if (pos < text.size() && text[pos] == '\n') ++pos;
-      out += '\n';
-      continue;
-    }
+    if (PlacedLineBreak(cp, text, pos, out)) continue;
     if (IsWordChar(cp)) {
       // The whole word goes through the transform when any of it needs to:
       // scripts are read by syllables and words, not letter by letter.
