@@ -64,4 +64,12 @@ struct InputError : std::runtime_error {
   }
 };
 
+// A failed file step as bad input: the step's words ("open: Permission
+// denied") without the file name they begin with, which the message puts
+// first already.
+inline InputError FileInputError(const std::string& file, const std::string& detail) {
+  const std::string named = file + ": ";
+  return InputError(file, 0, detail.starts_with(named) ? detail.substr(named.size()) : detail);
+}
+
 }  // namespace tessel::tesport

@@ -24,13 +24,13 @@ CardStream::CardStream(const std::string& cardFileArgument, dosfile::FileOps& op
   cardPath_ = target.CardPath();
   if (!target.exists) throw InputError(cardPath_, 0, "no such card file");
   dosfile::FileStatus status = dosfile::OpenRegularFile(cardPath_, cardFd_, "Read", ops_);
-  if (!status) throw InputError(cardPath_, 0, status.detail);
+  if (!status) throw FileInputError(cardPath_, status.detail);
   if (std::string noteName = target.FindCompanion(Companion::Notes); !noteName.empty()) {
     notePath_ = target.Path(noteName);
     status = dosfile::OpenRegularFile(notePath_, noteFd_, "Read", ops_);
     if (!status) {
       ops_.Close(cardFd_);
-      throw InputError(notePath_, 0, status.detail);
+      throw FileInputError(notePath_, status.detail);
     }
   }
 }

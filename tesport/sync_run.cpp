@@ -214,7 +214,7 @@ class SyncRun {
       std::string path = JoinPath(vdir_, name);
       dosfile::FileStatus status = dosfile::ReadFileStart(path, kMostVcardBytes + 1, entry.bytes, kAction, ops_);
       try {
-        if (!status) throw InputError(path, 0, status.detail);
+        if (!status) throw FileInputError(path, status.detail);
         if (entry.bytes.size() > kMostVcardBytes)
           throw InputError(path, 0, "larger than " + std::to_string(kMostVcardBytes >> 20) + " MiB");
         entry.contact = ReadOneContact(entry.bytes, path);

@@ -139,5 +139,18 @@ TEST(Export, RefusesAMissingCardFile) {
   EXPECT_FALSE(std::filesystem::exists("out.vcf"));
 }
 
+// A card file or note file that cannot be opened is named once, with the
+// step and the system's words.
+TEST(Export, NamesAFileThatCannotBeOpenedOnce) {
+  ScratchDir dir;
+  VariedCards().Write("BOOK");
+  std::filesystem::remove("BOOK.tsn");
+  std::filesystem::create_directory("BOOK.tsn");
+  RunResult run = Tesport({"export", "book", "out.vcf"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tesport: BOOK.tsn: open: Is a directory\n");
+  EXPECT_FALSE(std::filesystem::exists("out.vcf"));
+}
+
 }  // namespace
 }  // namespace tessel::tesport
