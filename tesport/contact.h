@@ -3,6 +3,7 @@
 // tesport itself exported also carries the card's raw lines and note.
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,9 @@ struct Contact {
   std::vector<std::pair<std::string, std::string>> extras;
   std::optional<RawCard> raw;
 };
+
+// Where a reader hands each contact as soon as it is read.
+using ContactSink = std::function<void(Contact&&)>;
 
 // Bad input: where and what. `line` 0 means the file as a whole.
 struct InputError : std::runtime_error {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tesport/contact.h"
+#include "tesport/byte_source.h"
 #include "tesport/text_trim.h"
 
 namespace tessel::tesport {
@@ -25,63 +26,127 @@ char DetectDelimiter(std::string_view bytes) {
   return kDelimiters[best];
 }
 
-std::vector<CsvRow> ParseCsv(std::string_view bytes, char delimiter, const std::string& fileName) {
-  bytes = SkipBom(bytes);
-  std::vector<CsvRow> rows;
-  CsvRow row{1, {}};
-  std::string field;
-  int line = 1;
-  int quoteLine = 0;
-  bool quoted = false, wasQuoted = false, rowEmpty = true;
-  auto endField = [&] {
-    row.fields.push_back(std::move(field));
-    field.clear();
-    wasQuoted = false;
-  };
-  auto endRow = [&] {
-    endField();
-    if (!rowEmpty) rows.push_back(std::move(row));
-    row = CsvRow{line, {}};
-    rowEmpty = true;
-  };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    bool lineEnd = c == '\n' || c == '\r';
-    std::size_t endLength = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
-    if (quoted) {
-      if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
+CsvRowReader::CsvRowReader(char delimiter, const std::string& fileName)
+    : delimiter_(delimiter), fileName_(fileName) {}
+
+void CsvRowReader::EndField() {
+  row_.fields.push_back(std::move(field_));
+  field_.clear();
+  wasQuoted_ = false;
+  fieldFull_ = false;
+  if (row_.fields.size() > kMaxCsvFields) [[unlikely]]
+    throw InputError(fileName_, row_.line, "a row of more than " + std::to_string(kMaxCsvFields) + " fields");
+}
+
+void CsvRowReader::Add(char c) {
+  if (field_.size() < kMaxPropertyBytes && !fieldFull_) [[likely]] {
+    field_ += c;
+    return;
+  }
+  // Past the bound the field is cut, before a UTF-8 letter the cut would
+  // leave unfinished, and the rest passed over.
+  if (fieldFull_) return;
+  fieldFull_ = true;
+  std::size_t keep = field_.size();
+  while (keep > 0 && (static_cast<unsigned char>(field_[keep - 1]) & 0xC0) == 0x80) --keep;
+  if (keep > 0 && static_cast<unsigned char>(field_[keep - 1]) >= 0xC0) {
+    const auto lead = static_cast<unsigned char>(field_[keep - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (field_.size() - (keep - 1) < length) field_.resize(keep - 1);
+  }
+}
+
+bool CsvRowReader::EndRow(const CsvRowSink& take) {
+  EndField();
+  const bool empty = rowEmpty_;
+  CsvRow row = std::move(row_);
+  row_ = CsvRow{line_, {}};
+  rowEmpty_ = true;
+  return empty || take(std::move(row));
+}
+
+bool CsvRowReader::Feed(std::string_view piece, const CsvRowSink& take) {
+  if (started_) [[likely]]
+    return FeedText(piece, take);
+  // A byte-order mark may come split over pieces: the start is held until
+  // it tells whether it begins with one.
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  head_.append(piece);
+  if (head_.size() < kBom.size() && kBom.starts_with(head_)) return true;
+  started_ = true;
+  const std::string head = std::move(head_);
+  head_ = {};
+  return FeedText(SkipBom(head), take);
+}
+
+bool CsvRowReader::FeedText(std::string_view piece, const CsvRowSink& take) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const char c = piece[i];
+    if (afterCr_) {
+      afterCr_ = false;
+      if (c == '\n') continue;  // the LF of a CR LF
+    }
+    if (afterQuote_) {
+      // A quote inside a quoted field: a doubled one is a quote, any other
+      // character goes on after the field's closing quote.
+      afterQuote_ = false;
+      if (c == '"') {
+        Add('"');
+        continue;
+      }
+      quoted_ = false;
+    }
+    const bool lineEnd = c == '\n' || c == '\r';
+    if (lineEnd) afterCr_ = c == '\r';
+    if (quoted_) {
+      if (c == '"') {
+        afterQuote_ = true;
       } else if (lineEnd) {
-        field += '\n';
-        i += endLength - 1;
-        ++line;
+        Add('\n');
+        ++line_;
       } else {
-        field += c;
+        Add(c);
       }
       continue;
     }
     if (lineEnd) {
-      i += endLength - 1;
-      ++line;
-      endRow();
-      row.line = line;
-    } else if (c == delimiter) {
-      endField();
-      rowEmpty = false;
-    } else if (c == '"' && field.empty() && !wasQuoted) {
-      quoted = wasQuoted = true;
-      quoteLine = line;
-      rowEmpty = false;
+      ++line_;
+      if (!EndRow(take)) return false;
+    } else if (c == delimiter_) {
+      EndField();
+      rowEmpty_ = false;
+    } else if (c == '"' && field_.empty() && !wasQuoted_) {
+      quoted_ = wasQuoted_ = true;
+      quoteLine_ = line_;
+      rowEmpty_ = false;
     } else {
-      field += c;  // a quote inside an unquoted field is taken as it is
-      rowEmpty = false;
+      Add(c);  // a quote inside an unquoted field is taken as it is
+      rowEmpty_ = false;
     }
   }
-  if (quoted) throw InputError(fileName, quoteLine, "quoted field not closed (a \" is missing)");
-  if (!rowEmpty || !field.empty()) endRow();
+  return true;
+}
+
+bool CsvRowReader::Finish(const CsvRowSink& take) {
+  if (!started_) {
+    started_ = true;
+    if (!FeedText(head_, take)) return false;
+  }
+  if (afterQuote_) quoted_ = false;  // the text ends with the field's closing quote
+  if (quoted_) throw InputError(fileName_, quoteLine_, "quoted field not closed (a \" is missing)");
+  if (!rowEmpty_ || !field_.empty()) return EndRow(take);
+  return true;
+}
+
+std::vector<CsvRow> ParseCsv(std::string_view bytes, char delimiter, const std::string& fileName) {
+  std::vector<CsvRow> rows;
+  const CsvRowSink keep = [&](CsvRow&& row) {
+    rows.push_back(std::move(row));
+    return true;
+  };
+  CsvRowReader reader(delimiter, fileName);
+  reader.Feed(bytes, keep);
+  reader.Finish(keep);
   return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "common/cp437.h"
 #include "tesport/card_look.h"
@@ -270,44 +271,103 @@ Contact RowToContact(const std::vector<Column>& columns, const CsvRow& row, cons
 
 }  // namespace
 
+namespace {
+
+// Makes contacts of rows as they are read: the first row names the
+// columns, each row after it is a contact.
+class CsvContactRows {
+ public:
+  CsvContactRows(const std::string& fileName, std::vector<std::string>& unknownColumns)
+      : fileName_(fileName), unknownColumns_(unknownColumns) {}
+
+  // The contact of a row after the header; nullopt for the header.
+  std::optional<Contact> Take(CsvRow&& row) {
+    if (columns_.empty()) {
+      Header(row);
+      return std::nullopt;
+    }
+    if (row.fields.size() > columns_.size())
+      throw InputError(fileName_, row.line,
+                       std::to_string(row.fields.size()) + " fields, but the header row names " +
+                           std::to_string(columns_.size()));
+    return RowToContact(columns_, row, fileName_, raw_);
+  }
+
+ private:
+  void Header(const CsvRow& row) {
+    int rawLines = 0;
+    bool hasBirthYear = false;
+    for (const std::string& header : row.fields) {
+      columns_.push_back(ClassifyHeader(NormalizeUtf8(header)));
+      if (columns_.back().role == R::RawLine) ++rawLines;
+      if (columns_.back().role == R::BirthYear) hasBirthYear = true;
+    }
+    bool known = false;
+    for (Column& column : columns_) {
+      // Beside "Birth Year" and "Birth Month", "Birth Day" is the day of the month.
+      if (hasBirthYear && column.role == R::Birthday) column.role = R::BirthDayOfMonth;
+      if (column.role == R::Unknown && !column.header.empty()) unknownColumns_.push_back(column.header);
+      known = known || (column.role != R::Unknown && column.role != R::Skip);
+    }
+    if (!known) {
+      // Most likely a file without a header row: its first contact's values.
+      std::string seen;
+      for (const std::string& header : row.fields)
+        if (!TrimText(header).empty()) seen += (seen.empty() ? "" : ", ") + NormalizeUtf8(TrimText(header));
+      throw InputError(fileName_, row.line,
+                       "the first row names no column that tesport reads (it holds: " +
+                           (seen.empty() ? std::string("nothing") : seen) +
+                           "); a CSV file needs a header row such as Name,E-mail,Phone");
+    }
+    raw_ = rawLines == kLineCount;
+  }
+
+  const std::string& fileName_;
+  std::vector<std::string>& unknownColumns_;
+  std::vector<Column> columns_;
+  bool raw_ = false;
+};
+
+}  // namespace
+
 CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName) {
   CsvImport result;
-  std::vector<CsvRow> rows = ParseCsv(bytes, DetectDelimiter(bytes), fileName);
-  if (rows.empty()) return result;
-  std::vector<Column> columns;
-  int rawLines = 0;
-  bool hasBirthYear = false;
-  for (const std::string& header : rows[0].fields) {
-    columns.push_back(ClassifyHeader(NormalizeUtf8(header)));
-    if (columns.back().role == R::RawLine) ++rawLines;
-    if (columns.back().role == R::BirthYear) hasBirthYear = true;
-  }
-  bool known = false;
-  for (Column& column : columns) {
-    // Beside "Birth Year" and "Birth Month", "Birth Day" is the day of the month.
-    if (hasBirthYear && column.role == R::Birthday) column.role = R::BirthDayOfMonth;
-    if (column.role == R::Unknown && !column.header.empty()) result.unknownColumns.push_back(column.header);
-    known = known || (column.role != R::Unknown && column.role != R::Skip);
-  }
-  if (!known) {
-    // Most likely a file without a header row: its first contact's values.
-    std::string seen;
-    for (const std::string& header : rows[0].fields)
-      if (!TrimText(header).empty()) seen += (seen.empty() ? "" : ", ") + NormalizeUtf8(TrimText(header));
-    throw InputError(fileName, rows[0].line,
-                     "the first row names no column that tesport reads (it holds: " +
-                         (seen.empty() ? std::string("nothing") : seen) +
-                         "); a CSV file needs a header row such as Name,E-mail,Phone");
-  }
-  bool raw = rawLines == kLineCount;
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    if (rows[r].fields.size() > columns.size())
-      throw InputError(fileName, rows[r].line,
-                       std::to_string(rows[r].fields.size()) + " fields, but the header row names " +
-                           std::to_string(columns.size()));
-    result.contacts.push_back(RowToContact(columns, rows[r], fileName, raw));
-  }
+  CsvContactRows rows(fileName, result.unknownColumns);
+  const CsvRowSink take = [&](CsvRow&& row) {
+    if (std::optional<Contact> contact = rows.Take(std::move(row))) result.contacts.push_back(std::move(*contact));
+    return true;
+  };
+  CsvRowReader reader(DetectDelimiter(bytes), fileName);
+  reader.Feed(bytes, take);
+  reader.Finish(take);
   return result;
+}
+
+std::size_t ReadCsvContacts(std::string start, ByteSource& rest, const std::string& fileName,
+                            const ContactSink& take, std::size_t maxContacts,
+                            std::vector<std::string>& unknownColumns) {
+  // The delimiter is told by the header row: the start is made to hold all
+  // of its first line (up to a bound: a longer one is told by its start).
+  char piece[kReadPiece];
+  for (std::size_t n; start.find_first_of("\r\n") == std::string::npos && start.size() < kMaxPropertyBytes &&
+                      (n = rest.Read(piece, sizeof piece)) > 0;)
+    start.append(piece, n);
+  CsvContactRows rows(fileName, unknownColumns);
+  std::size_t count = 0;
+  const CsvRowSink toContacts = [&](CsvRow&& row) {
+    if (std::optional<Contact> contact = rows.Take(std::move(row))) {
+      ++count;
+      take(std::move(*contact));
+    }
+    return count <= maxContacts;
+  };
+  CsvRowReader reader(DetectDelimiter(start), fileName);
+  if (!reader.Feed(start, toContacts)) return count;
+  start = {};
+  for (std::size_t n; (n = rest.Read(piece, sizeof piece)) > 0;)
+    if (!reader.Feed(std::string_view(piece, n), toContacts)) return count;
+  reader.Finish(toContacts);
+  return count;
 }
 
 namespace {

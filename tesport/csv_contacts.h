@@ -10,6 +10,7 @@
 
 #include "common/card.h"
 #include "common/note_slot.h"
+#include "tesport/byte_source.h"
 #include "tesport/card_look.h"
 #include "tesport/contact.h"
 
@@ -44,6 +45,15 @@ struct CsvImport {
 // names no column tesport reads (a file without a header row), a row
 // with more fields than the header, or a quoted field that never closes.
 CsvImport ReadCsvContacts(std::string_view bytes, const std::string& fileName);
+
+// The same from a source read in pieces: `start`, bytes already taken
+// from it, first. Each contact is handed to `take` as soon as its row is
+// read, and reading stops once more than `maxContacts` were: only the row
+// being read is held. Returns how many were handed on; the headers passed
+// over go to `unknownColumns`.
+std::size_t ReadCsvContacts(std::string start, ByteSource& rest, const std::string& fileName,
+                            const ContactSink& take, std::size_t maxContacts,
+                            std::vector<std::string>& unknownColumns);
 
 // The header row of an export and the row of one card.
 std::string CsvExportHeader();

@@ -10,6 +10,7 @@
 #include "common/file_names.h"
 #include "tesport/abook_reader.h"
 #include "tesport/csv_contacts.h"
+#include "tesport/text_trim.h"
 #include "tesport/vcard_reader.h"
 
 namespace tessel::tesport {
@@ -126,6 +127,14 @@ struct Reading {
   }
 };
 
+// The notice of a CSV file's columns that no card takes.
+void NoteUnknownColumns(const std::string& name, const std::vector<std::string>& columns, Reading& out) {
+  if (columns.empty()) return;
+  std::string notice = name + ": columns not imported:";
+  for (std::size_t i = 0; i < columns.size(); ++i) notice += (i ? ", " : " ") + columns[i];
+  out.notices.push_back(notice);
+}
+
 void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Format> format, Reading& out) {
   Format f = format.value_or(DetectFormat(bytes));
   if (f == Format::Vcard) {
@@ -134,23 +143,33 @@ void ReadBytes(const std::string& name, std::string_view bytes, std::optional<Fo
     out.Take(ReadAbook(bytes, name));
   } else {
     CsvImport csv = ReadCsvContacts(bytes, name);
-    if (!csv.unknownColumns.empty()) {
-      std::string notice = name + ": columns not imported:";
-      for (std::size_t i = 0; i < csv.unknownColumns.size(); ++i)
-        notice += (i ? ", " : " ") + csv.unknownColumns[i];
-      out.notices.push_back(notice);
-    }
+    NoteUnknownColumns(name, csv.unknownColumns, out);
     out.Take(std::move(csv.contacts));
   }
 }
 
+// Whether `start` holds all of the line that tells abook's file from CSV:
+// its first line that is neither empty nor a comment.
+bool TellsAbookFromCsv(std::string_view start) {
+  start = SkipBom(start);
+  for (std::size_t end; (end = start.find_first_of("\r\n")) != std::string_view::npos; start.remove_prefix(end + 1))
+    if (end > 0 && start[0] != '#') return true;
+  return false;
+}
+
 // A source whose content decides its format when none is given: a vCard
-// is read piece by piece, the other formats (and a start that tells
-// nothing yet) whole.
+// or a CSV file is read piece by piece, abook's file (and a start that
+// tells nothing yet) whole.
 void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
   std::string start = FirstPiece(source);
   if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
     out.count += ReadVcards(std::move(start), source, name, out.take, out.Left());
+    return;
+  }
+  if (format == Format::Csv || (!format && TellsAbookFromCsv(start) && !LooksLikeAbook(start))) {
+    std::vector<std::string> unknownColumns;
+    out.count += ReadCsvContacts(std::move(start), source, name, out.take, out.Left(), unknownColumns);
+    NoteUnknownColumns(name, unknownColumns, out);
     return;
   }
   ReadBytes(name, AllOf(std::move(start), source), format, out);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tesport/byte_source.h"
 #include "tesport/contact.h"
 
 namespace tessel::tesport {
@@ -24,28 +25,12 @@ std::vector<Contact> ReadVcards(std::string_view bytes, const std::string& fileN
 
 // Each contact handed on as soon as it is read, none kept: an import holds
 // only what it makes of them. Returns how many were read.
-using ContactSink = std::function<void(Contact&&)>;
 std::size_t ReadVcards(std::string_view bytes, const std::string& fileName, const ContactSink& take,
                        std::size_t maxContacts = SIZE_MAX);
 
-// Where a reader gets its bytes, piece by piece.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Up to `room` bytes into `into`: how many, 0 at the end. Throws
-  // InputError when the source cannot be read.
-  virtual std::size_t Read(char* into, std::size_t room) = 0;
-};
-
-// The most of a property, unfolded, that a card takes something from:
-// the rest of a longer one is passed over (a card and its note hold far
-// less, so the value is cut all the same), and memory stays bounded
-// whatever a file holds. Properties no card takes (PHOTO, KEY …) are
-// passed over, whatever their length, without being held.
-inline constexpr std::size_t kMaxPropertyBytes = std::size_t(1) << 20;
-
-// The size of the pieces a source is read in.
-inline constexpr std::size_t kReadPiece = 32768;
+// Of a property a card takes something from, kMaxPropertyBytes are held
+// (byte_source.h); properties no card takes (PHOTO, KEY …) are passed
+// over, whatever their length, without being held.
 
 // The same from a source read in pieces: `start`, bytes already taken
 // from it, first (its room is then the reader's buffer). Only the piece in

@@ -1,5 +1,6 @@
 #include "tesport/csv.h"
 #include "tesport/csv_contacts.h"
+#include "tesport/byte_source.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,60 @@ TEST(ParseCsv, ReportsAQuoteThatNeverCloses) {
     FAIL() << "accepted";
   } catch (const InputError& e) {
     EXPECT_EQ(e.Message(), "open.csv:3: quoted field not closed (a \" is missing)");
+  }
+}
+
+// Rows read from pieces of `size` bytes after a first one of `start`,
+// each with the line it starts on.
+std::vector<std::pair<int, std::vector<std::string>>> InPieces(std::string_view text, std::size_t start,
+                                                               std::size_t size) {
+  std::vector<std::pair<int, std::vector<std::string>>> rows;
+  const CsvRowSink keep = [&](CsvRow&& row) {
+    rows.emplace_back(row.line, std::move(row.fields));
+    return true;
+  };
+  CsvRowReader reader(',', "p.csv");
+  reader.Feed(text.substr(0, start), keep);
+  for (std::size_t at = start; at < text.size(); at += size) reader.Feed(text.substr(at, size), keep);
+  reader.Finish(keep);
+  return rows;
+}
+
+// However the text comes in pieces, and wherever a CR LF, a doubled quote,
+// a closing quote or a byte-order mark falls between them, the rows and
+// their lines are those of the text read whole.
+TEST(CsvRowReader, ReadsTheSameRowsWhereverThePiecesBreak) {
+  const std::string text =
+      "\xEF\xBB\xBFName,Notes\r\nA,\"say \"\"hi\"\"\r\nthere\"\r\n\r\nB,\"\"\rC,\"x\"\"\"\nD,\"end\"";
+  const auto whole = InPieces(text, text.size(), 1);
+  ASSERT_EQ(whole.size(), 5u);
+  EXPECT_EQ(whole[1], (std::pair<int, std::vector<std::string>>{2, {"A", "say \"hi\"\nthere"}}));
+  EXPECT_EQ(whole[2], (std::pair<int, std::vector<std::string>>{5, {"B", ""}}));
+  EXPECT_EQ(whole[3], (std::pair<int, std::vector<std::string>>{6, {"C", "x\""}}));
+  EXPECT_EQ(whole[4], (std::pair<int, std::vector<std::string>>{7, {"D", "end"}}));
+  for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(3)})
+    for (std::size_t start = 0; start <= text.size(); ++start)
+      ASSERT_EQ(InPieces(text, start, size), whole) << "start " << start << ", pieces of " << size;
+}
+
+// A field is held up to its first MiB, cut before a letter the cut would
+// leave unfinished; a row of more fields than a row may have is bad input.
+TEST(CsvRowReader, BoundsAFieldAndTheFieldsOfARow) {
+  std::string letters;
+  while (letters.size() < kMaxPropertyBytes + 100) letters += "\xC3\xA9";
+  for (const std::string& field : {std::string(kMaxPropertyBytes + 100, 'n'), "x" + letters}) {
+    const auto rows = InPieces("Notes,Name\r\n\"" + field + "\",Z\r\n", 0, kReadPiece);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string& kept = rows[1].second[0];
+    EXPECT_EQ(kept.size(), field[0] == 'n' ? kMaxPropertyBytes : kMaxPropertyBytes - 1);
+    EXPECT_TRUE(field.starts_with(kept));
+    EXPECT_EQ(rows[1].second[1], "Z");
+  }
+  try {
+    InPieces("Name\r\n" + std::string(kMaxCsvFields, ',') + "\r\n", 0, kReadPiece);
+    FAIL() << "a row of " << kMaxCsvFields + 1 << " fields was read";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.Message(), "p.csv:2: a row of more than 4096 fields");
   }
 }
 
