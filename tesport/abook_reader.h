@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tesport/byte_source.h"
 #include "tesport/contact.h"
 
 namespace tessel::tesport {
@@ -18,5 +19,13 @@ bool LooksLikeAbook(std::string_view bytes);
 // The contacts in section order. Throws InputError for a line that is
 // neither a section, a key=value pair, a comment nor blank.
 std::vector<Contact> ReadAbook(std::string_view bytes, const std::string& fileName);
+
+// The same from a source read in pieces: `start`, bytes already taken
+// from it, first. Each contact is handed to `take` once its section ends,
+// and reading stops once more than `maxContacts` were: only the section
+// being read is held (a line up to its first MiB, a contact up to 4096
+// key=value lines). Returns how many were handed on.
+std::size_t ReadAbook(std::string start, ByteSource& rest, const std::string& fileName, const ContactSink& take,
+                      std::size_t maxContacts);
 
 }  // namespace tessel::tesport

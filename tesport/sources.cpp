@@ -157,16 +157,20 @@ bool TellsAbookFromCsv(std::string_view start) {
   return false;
 }
 
-// A source whose content decides its format when none is given: a vCard
-// or a CSV file is read piece by piece, abook's file (and a start that
-// tells nothing yet) whole.
+// A source whose content decides its format when none is given: it is
+// read piece by piece, unless its start tells nothing yet (it is then
+// read whole, and the whole decides).
 void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
   std::string start = FirstPiece(source);
   if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
     out.count += ReadVcards(std::move(start), source, name, out.take, out.Left());
     return;
   }
-  if (format == Format::Csv || (!format && TellsAbookFromCsv(start) && !LooksLikeAbook(start))) {
+  if (format == Format::Abook || (!format && TellsAbookFromCsv(start) && LooksLikeAbook(start))) {
+    out.count += ReadAbook(std::move(start), source, name, out.take, out.Left());
+    return;
+  }
+  if (format == Format::Csv || (!format && TellsAbookFromCsv(start))) {
     std::vector<std::string> unknownColumns;
     out.count += ReadCsvContacts(std::move(start), source, name, out.take, out.Left(), unknownColumns);
     NoteUnknownColumns(name, unknownColumns, out);

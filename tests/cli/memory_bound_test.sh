@@ -23,6 +23,8 @@ with open("million.vcf", "w") as f:
     f.write("".join("BEGIN:VCARD\r\nFN:c%d\r\nEND:VCARD\r\n" % i for i in range(1000000)))
 with open("million.csv", "w") as f:
     f.write("Name,Phone\r\n" + "".join("c%d,%d\r\n" % (i, i) for i in range(1000000)))
+with open("million.abook", "w") as f:
+    f.write("[format]\nprogram=abook\n\n" + "".join("[%d]\nname=c%d\nphone=%d\n\n" % (i, i, i) for i in range(1000000)))
 PY
 
 expect() {  # expect WHAT STATUS MESSAGE -- COMMAND...
@@ -33,7 +35,7 @@ expect() {  # expect WHAT STATUS MESSAGE -- COMMAND...
   grep -qF -- "$message" err || fail "$what: no \"$message\" on standard error: $(head -c 300 err)"
   [ ! -s out ] || fail "$what: wrote $(stat -c %s out) bytes to standard output"
   local left
-  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e million.csv -e out -e err || true)
+  left=$(ls -A | grep -v -x -e bomb.job -e million.vcf -e million.csv -e million.abook -e out -e err || true)
   [ -z "$left" ] || fail "$what: left files: $left"
 }
 
@@ -54,11 +56,13 @@ expect "tesport, a million contacts with --drop-notes" 1 "would hold 2403 or mor
 expect "tesport, a million contacts with --split" 1 \
   "the sources hold more than 60050 contacts, which would need more than 50 card files, the most --split writes; nothing written" -- \
   "$build/tesport" import --split million.vcf address
-# A CSV file is read row by row: its million rows are refused within 10 MB
-# (reading it whole took some 860 MB).
+# CSV and abook's file are read in pieces too: their million contacts are
+# refused within 10 MB (reading them whole took some 860 MB and 1 GB).
 if [ ${#limit[@]} -gt 0 ]; then limit=(prlimit --as=10000000); fi
 expect "tesport, a million CSV rows" 1 "would hold 2403 or more cards, but a card file holds at most 1201; nothing written" -- \
   "$build/tesport" import million.csv address
+expect "tesport, a million abook contacts" 1 "would hold 2403 or more cards, but a card file holds at most 1201; nothing written" -- \
+  "$build/tesport" import million.abook address
 if [ ${#limit[@]} -gt 0 ]; then limit=(prlimit --as=536870912); fi
 # The limit reached early: the memory that runs out is a message too. The
 # import reads its sources in pieces and holds 256 bytes a card, so 10 MB

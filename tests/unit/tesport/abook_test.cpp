@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tessel::tesport {
 namespace {
 
@@ -73,6 +75,63 @@ TEST(ReadAbook, ReportsALineThatIsNoField) {
       EXPECT_EQ(e.file, "addressbook");
     }
   }
+}
+
+// Bytes handed out at most `size` at a time.
+class PiecesSource : public ByteSource {
+ public:
+  PiecesSource(std::string_view bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  std::size_t Read(char* into, std::size_t room) override {
+    const std::size_t n = std::min({room, size_, bytes_.size()});
+    bytes_.copy(into, n);
+    bytes_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t size_;
+};
+
+// Each contact's name, line, e-mails and note, as one text.
+std::vector<std::string> Described(const std::vector<Contact>& contacts) {
+  std::vector<std::string> out;
+  for (const Contact& c : contacts) {
+    std::string text = std::to_string(c.line) + "|" + c.name + "|" + c.note;
+    for (const std::string& e : c.emails) text += "|" + e;
+    out.push_back(text);
+  }
+  return out;
+}
+
+std::vector<std::string> InPieces(std::string_view text, std::size_t start, std::size_t size,
+                                  std::size_t most = SIZE_MAX) {
+  std::vector<Contact> contacts;
+  PiecesSource rest(text.substr(start), size);
+  ReadAbook(std::string(text.substr(0, start)), rest, "addressbook",
+            [&](Contact&& c) { contacts.push_back(std::move(c)); }, most);
+  return Described(contacts);
+}
+
+// Read in pieces, however they break, the file gives the contacts it
+// gives read whole; a line longer than the bound is cut there; reading
+// stops once more contacts than asked were read.
+TEST(ReadAbook, InPiecesGivesWhatTheWholeFileGives) {
+  const std::string text = std::string("\xEF\xBB\xBF") + kAbook + "\r\n[2]\r\nname=Carol\r\nnotes=last line";
+  const std::vector<std::string> whole = Described(ReadAbook(text, "addressbook"));
+  ASSERT_EQ(whole.size(), 3u);
+  EXPECT_EQ(whole[2], "28|Carol|last line");
+  for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(7)})
+    for (std::size_t start = 3; start <= text.size(); ++start)
+      ASSERT_EQ(InPieces(text, start, size), whole) << "start " << start << ", pieces of " << size;
+  EXPECT_EQ(InPieces(text, 3, 5, 1).size(), 2u);
+
+  const std::string longNote(kMaxPropertyBytes + 5000, 'n');
+  const std::string withLong = "[format]\n[0]\nname=A\nnotes=" + longNote + "\nemail=a@example.com\n[1]\nname=B\n";
+  const std::vector<std::string> cut = InPieces(withLong, 0, kReadPiece);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[0], "2|A|" + longNote.substr(0, kMaxPropertyBytes - 6) + "|a@example.com");
+  EXPECT_EQ(cut[1], "6|B|");
 }
 
 }  // namespace
