@@ -157,11 +157,19 @@ bool TellsAbookFromCsv(std::string_view start) {
   return false;
 }
 
-// A source whose content decides its format when none is given: it is
-// read piece by piece, unless its start tells nothing yet (it is then
-// read whole, and the whole decides).
+// A source whose content decides its format when none is given, read
+// piece by piece; one that ends before its start tells anything is read
+// whole, and the whole decides.
 void ReadSource(const std::string& name, ByteSource& source, std::optional<Format> format, Reading& out) {
   std::string start = FirstPiece(source);
+  // A start that tells nothing yet (blank lines and comments only, or no
+  // line end) grows until it does, up to a bound past which it is CSV.
+  while (!format && !start.empty() && start.size() % kReadPiece == 0 && start.size() < kMaxPropertyBytes &&
+         !LooksLikeVcard(start) && !TellsAbookFromCsv(start)) {
+    const std::string more = FirstPiece(source);
+    if (more.empty()) break;
+    start += more;
+  }
   if (format == Format::Vcard || (!format && LooksLikeVcard(start))) {
     out.count += ReadVcards(std::move(start), source, name, out.take, out.Left());
     return;
@@ -170,7 +178,7 @@ void ReadSource(const std::string& name, ByteSource& source, std::optional<Forma
     out.count += ReadAbook(std::move(start), source, name, out.take, out.Left());
     return;
   }
-  if (format == Format::Csv || (!format && TellsAbookFromCsv(start))) {
+  if (format == Format::Csv || (!format && (TellsAbookFromCsv(start) || start.size() >= kMaxPropertyBytes))) {
     std::vector<std::string> unknownColumns;
     out.count += ReadCsvContacts(std::move(start), source, name, out.take, out.Left(), unknownColumns);
     NoteUnknownColumns(name, unknownColumns, out);
