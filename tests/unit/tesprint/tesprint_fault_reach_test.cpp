@@ -54,6 +54,17 @@ TEST(TesprintFaultReach, APdfFileIsWrittenWholeOrNotAtAllAtAnyFailedCall) {
   EXPECT_GE(reported, 5) << "make-temp, write, fchmod, fsync, close, the renames";
 }
 
+// A PDF without the second it was made in (its CreationDate), so that two
+// runs a second apart compare equal.
+std::string WithoutCreationDate(std::string pdf) {
+  const std::string key = "/CreationDate (D:";
+  if (std::size_t at = pdf.find(key); at != std::string::npos) {
+    const std::size_t end = pdf.find(')', at);
+    if (end != std::string::npos) pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
+  }
+  return pdf;
+}
+
 TEST(TesprintFaultReach, AJobFromAFileOrStandardInputIsPrintedWholeOrReportedAtAnyFailedCall) {
   const std::string jobBytes = "A dot-matrix job\r\n" + std::string(70000, 'x') + "\r\n\f";
   for (const bool fromStandardInput : {false, true}) {
@@ -69,14 +80,14 @@ TEST(TesprintFaultReach, AJobFromAFileOrStandardInputIsPrintedWholeOrReportedAtA
       const int status = RunFilter(int(argv.size()), argv.data(), in, -1, err, "", ops);
       if (in >= 0) ::close(in);
       const bool made = std::filesystem::exists("job.pdf");
-      if (fault.call == 0 && made) printed = testing::ReadFileBytes("job.pdf");
+      if (fault.call == 0 && made) printed = WithoutCreationDate(testing::ReadFileBytes("job.pdf"));
       if (status != kPrinted) {
         ++reported;
         EXPECT_EQ(status, kFailed) << fault.where() << ": " << err.str();
         EXPECT_EQ(err.str().rfind("tesprint: ", 0), 0u) << fault.where() << ": " << err.str();
         EXPECT_FALSE(made) << fault.where();
       } else {
-        EXPECT_EQ(testing::ReadFileBytes("job.pdf"), printed) << fault.where();
+        EXPECT_TRUE(WithoutCreationDate(testing::ReadFileBytes("job.pdf")) == printed) << fault.where();
       }
       std::size_t entries = 0;
       for (const auto& entry : std::filesystem::directory_iterator(".")) {
