@@ -174,6 +174,7 @@ std::size_t ReadAbook(std::string start, ByteSource& rest, const std::string& fi
           const std::size_t room = kMaxPropertyBytes - held.size();
           cut = part.size() > room;
           held.append(part.substr(0, room));
+          if (cut) held.resize(held.size() - UnfinishedLetter(held));
         }
         if (nl == std::string_view::npos) return true;  // it goes on in the next piece
         if (!reader.Line(held, number++)) return false;

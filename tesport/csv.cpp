@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "tesport/contact.h"
 #include "tesport/byte_source.h"
+#include "tesport/contact.h"
 #include "tesport/text_trim.h"
+#include "tesport/unicode_text.h"
 
 namespace tessel::tesport {
 
@@ -47,13 +48,7 @@ void CsvRowReader::Add(char c) {
   // leave unfinished, and the rest passed over.
   if (fieldFull_) return;
   fieldFull_ = true;
-  std::size_t keep = field_.size();
-  while (keep > 0 && (static_cast<unsigned char>(field_[keep - 1]) & 0xC0) == 0x80) --keep;
-  if (keep > 0 && static_cast<unsigned char>(field_[keep - 1]) >= 0xC0) {
-    const auto lead = static_cast<unsigned char>(field_[keep - 1]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (field_.size() - (keep - 1) < length) field_.resize(keep - 1);
-  }
+  field_.resize(field_.size() - UnfinishedLetter(field_));
 }
 
 bool CsvRowReader::EndRow(const CsvRowSink& take) {

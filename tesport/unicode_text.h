@@ -40,6 +40,11 @@ std::string NormalizeUtf8(std::string_view bytes);
 // True when NormalizeUtf8 would give the bytes back unchanged.
 bool IsNormalUtf8(std::string_view bytes);
 
+// The bytes at the end of a text cut short that begin a UTF-8 letter the
+// cut left unfinished (0 when it ends with a whole one): what a reader
+// takes off a value it holds only up to a bound.
+std::size_t UnfinishedLetter(std::string_view text);
+
 // Bytes in a named charset as UTF-8: UTF-8, US-ASCII, ISO-8859-1 (Latin-1),
 // ISO-8859-15 and Windows-1252, names without regard to case; an unknown
 // charset is read as NormalizeUtf8 does.

@@ -805,18 +805,6 @@ class LogicalLine {
     full_ = true;
     return more.substr(0, room);
   }
-  // The bytes at the end of a line cut at the bound that begin a UTF-8
-  // letter the cut left unfinished (0 when it ends with a whole one).
-  static std::size_t UnfinishedLetter(std::string_view text) {
-    for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
-      const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-      if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
-      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-      return length > back ? back : 0;
-    }
-    return 0;
-  }
-
   std::string_view view_;
   std::string joined_;
   bool isJoined_ = false;

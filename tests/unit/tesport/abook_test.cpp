@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "pieces_source.h"
 
 namespace tessel::tesport {
 namespace {
@@ -76,22 +76,6 @@ TEST(ReadAbook, ReportsALineThatIsNoField) {
     }
   }
 }
-
-// Bytes handed out at most `size` at a time.
-class PiecesSource : public ByteSource {
- public:
-  PiecesSource(std::string_view bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-  std::size_t Read(char* into, std::size_t room) override {
-    const std::size_t n = std::min({room, size_, bytes_.size()});
-    bytes_.copy(into, n);
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t size_;
-};
 
 // Each contact's name, line, e-mails and note, as one text.
 std::vector<std::string> Described(const std::vector<Contact>& contacts) {

@@ -5,6 +5,7 @@
 // up to a bound and cut there.
 #include <algorithm>
 
+#include "pieces_source.h"
 #include "support/test_support.h"
 #include "tesport/vcard_reader.h"
 #include "tesport_fixture.h"
@@ -15,22 +16,6 @@ namespace {
 using testing::ReadFileBytes;
 using testing::ScratchDir;
 using testing::WriteFileBytes;
-
-// Bytes handed out at most `size` at a time.
-class PiecesSource : public ByteSource {
- public:
-  PiecesSource(std::string_view bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-  std::size_t Read(char* into, std::size_t room) override {
-    const std::size_t n = std::min({room, size_, bytes_.size()});
-    bytes_.copy(into, n);
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t size_;
-};
 
 // Everything the reader gives of a contact, as one text.
 std::string Describe(const Contact& c) {
